@@ -1,0 +1,45 @@
+#include "app/control_loop.h"
+
+#include "app/editor_loop.h"
+#include "app/keyboard.h"
+#include "model/model.h"
+#include "ui/workspace.h"
+
+namespace kestra {
+
+void checkColorAdapter(Editor& e) {
+  e.st.hasColorAdapter = e.pf.display.probeColorAdapter() ? 1 : 0;
+}
+
+void showTitleScreen(Editor& e) {
+  Screen& s = e.scr;
+  // The equipment byte of this machine always records 80 x 25 colour, so the
+  // "now running on your graphics monitor" notice never applies.
+  if (e.st.hasColorAdapter) e.pf.display.setMode(DisplayMode::Graphics);
+  writeText(s, 10, 37, "KESTRA", true);
+  writeText(s, 12, 34, "Version  1.0", true);
+  writeText(s, 14, 24, "A flowchart editor for the keyboard", true);
+  if (!e.st.hasColorAdapter) {
+    writeText(s, 20, 12, "THIS PROGRAM REQUIRES THE COLOR/GRAPHICS MONITOR ADAPTER.", true);
+    beep(e);
+  }
+  writeText(s, 25, 28, "Press any key to continue.", false);
+  waitForKey(e);
+  if (!e.st.hasColorAdapter) throw ProgramEnd{};
+  clearScreen(s);
+}
+
+void runControlLoop(Editor& e) {
+  clearScreen(e.scr);
+  e.pf.display.setMode(DisplayMode::Text);
+  checkColorAdapter(e);
+  showTitleScreen(e);
+  for (;;) {
+    initEditorState(e);
+    buildTables(e);
+    drawWorkspace(e);
+    runEditorLoop(e);
+  }
+}
+
+}  // namespace kestra

@@ -1,0 +1,141 @@
+// The one shared context of the program: the editor state, the working page,
+// the copies kept for UNERASE and RECOVER, the block images, the constant
+// tables and the platform services. Every routine acts on it directly.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "model/text_line.h"
+#include "platform/platform.h"
+#include "platform/raster.h"
+
+namespace kestra {
+
+using SymbolCode = int16_t;
+
+constexpr int kRows = 12;
+constexpr int kCols = 4;
+constexpr int kCells = 48;
+constexpr int kRecoverSlot = 49;
+constexpr int kLinesPerCell = 6;
+constexpr int kMaxPages = 20;
+constexpr int kPaletteMenus = 3;
+constexpr int kMenuCommands = 14;
+constexpr SymbolCode kEmptySymbol = 30;
+constexpr int kSymbolCount = 30;
+constexpr int kMessageRow = 11;
+constexpr int kPromptRow = 13;
+
+// Zoom window geometry.
+constexpr int zoomLeft = 8;
+constexpr int zoomRight = 247;
+constexpr int zoomTop = 9;
+constexpr int zoomBottom = 72;
+constexpr int zoomCenterX = 128;
+constexpr int zoomCenterY = 40;
+
+constexpr int kRasterBufferSize = 7680;
+
+// Cell number of (row, column): numbers run down the columns, 1..48.
+constexpr int cellNumber(int row, int col) { return 12 * (col - 1) + row; }
+// Top-left pixel of cell (row, column).
+constexpr int cellCornerX(int col) { return 271 + 90 * (col - 1); }
+constexpr int cellCornerY(int row) { return 4 + 16 * (row - 1); }
+
+// Symbol grid of a page, indexed [row 1..12][column 1..4].
+using SymbolGrid = std::array<std::array<SymbolCode, kCols + 1>, kRows + 1>;
+// Text of a page, indexed [cell 1..49][line 1..6].
+using CellTexts = std::array<std::array<TextLine, kLinesPerCell + 1>, kRecoverSlot + 1>;
+
+// The working page: the only copy of the current page in memory.
+struct ChartPage {
+  SymbolGrid cellSymbol{};
+  CellTexts cellText{};  // slot 49 holds the RECOVER copy
+};
+
+// Row, column and length of each text field of each symbol, indexed
+// [code 1..30][field 1..6]; 0 where nothing is listed, row 999 for no text.
+struct TextFieldTable {
+  std::array<std::array<int16_t, 7>, kSymbolCount + 1> fieldRow{};
+  std::array<std::array<int16_t, 7>, kSymbolCount + 1> fieldCol{};
+  std::array<std::array<int16_t, 7>, kSymbolCount + 1> fieldLen{};
+};
+
+struct EditorState {
+  // Current cell.
+  int16_t cursorRow = 1, cursorCol = 1;
+  int16_t cellX = 271, cellY = 4;
+  int16_t currentCell = 1;
+  SymbolCode currentSymbol = kEmptySymbol;
+  int16_t currentField = 1;
+  // Text cursor in the zoom window; textCol 0 means none is shown.
+  int16_t textRow = 3, textCol = 0;
+  // Pages.
+  int16_t currentPage = 1, pageCount = 1;
+  int16_t paletteMenu = 1;
+  int16_t chartSaved = 1;
+  int16_t restartFlag = 0;
+  SymbolCode recoverSymbol = kEmptySymbol;
+  // Rectangle of cells (columns, rows) that redrawCells redraws.
+  int16_t redrawLeft = 1, redrawTop = 1, redrawRight = 4, redrawBottom = 12;
+  // Block marked by ERASE.
+  int16_t markTop = 1, markLeft = 1, markBottom = 1, markRight = 1;
+  int16_t markState = 0;
+  // The last KeyEvent.
+  int16_t keyChar = 0, keyScan = 0, keyShift = 0;
+  int16_t hasColorAdapter = 0;
+  TextLine blankLine = TextLine::blank();
+  std::string messageText;
+  std::string promptText;
+  int16_t yesNoAnswer = 0;
+  // Workspace drawing.
+  int16_t symX = 0, symY = 0;
+  SymbolCode symCode = kEmptySymbol;
+  int16_t textCursorX = 0, textCursorY = 0;
+  int16_t paletteSlot = 0;
+  // Command menu.
+  int16_t menuChoice = 0;
+  int16_t hintColumn = 0;
+  std::string promptAnswer;
+  // Key text of the last waitForKey.
+  std::string keyText;
+  // Line input and files.
+  std::string inputText;
+  int16_t diskError = 0;
+  std::string chartFileName;
+  // PRINT.
+  int16_t firstPrintPage = 1, lastPrintPage = 1, printFromFiles = 0;
+};
+
+struct Editor {
+  explicit Editor(Platform platform) : pf(platform), scr(platform.screen) {}
+  Editor(const Editor&) = delete;
+  Editor& operator=(const Editor&) = delete;
+
+  Platform pf;
+  Screen& scr;
+
+  EditorState st;
+  ChartPage page;
+
+  // Erase copy (UNERASE).
+  SymbolGrid erasedSymbol{};
+  CellTexts erasedText{};
+
+  // Block images and buffers.
+  BlockImage solidCellImage;
+  BlockImage recoverImage;
+  BlockImage textCursorImage;
+  BlockImage letterStripImage;
+  BlockImage zoomSaveBuffer;
+  std::array<uint8_t, kRasterBufferSize> rasterBuffer{};
+
+  // Constant and start-up tables.
+  std::array<std::string, kMenuCommands + 1> menuName;
+  TextFieldTable fields;
+  std::array<std::string, kMaxPages + 1> pageFileName;
+};
+
+}  // namespace kestra

@@ -1,0 +1,66 @@
+// Plain file I/O for page files, chart files and the FILES listing.
+// Every failure is thrown as DiskFailure; the guarded operations of the
+// program turn it into the "DISK FULL" / "DISK ERROR" report.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestra {
+
+struct DiskFailure {
+  bool full = false;  // no space left on the device, or quota exceeded
+};
+
+// The path a typed name stands for: a leading drive letter and colon are
+// dropped, "\" is read as "/", and when the name does not exist an existing
+// file whose name differs only in letter case is used instead.
+std::string resolveFileName(std::string_view typed);
+
+// A text file written from the start (created or emptied).
+class TextOut {
+ public:
+  TextOut() = default;
+  TextOut(const TextOut&) = delete;
+  TextOut& operator=(const TextOut&) = delete;
+  ~TextOut();  // closes without reporting
+  void create(const std::string& path);
+  void write(std::string_view bytes);
+  // Flushes and closes; a failure here is a disk failure like the others.
+  void close();
+  bool isOpen() const { return file_ != nullptr; }
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+// A text file read from the start.
+class TextIn {
+ public:
+  TextIn() = default;
+  TextIn(const TextIn&) = delete;
+  TextIn& operator=(const TextIn&) = delete;
+  ~TextIn();
+  void open(const std::string& path);
+  // A decimal number; spaces before it, and the rest of its line, are consumed.
+  // Anything else, or the end of the file, is a failure.
+  long readNumber();
+  // The next line without its CR LF (or LF); the end of the file is a failure.
+  std::string readLine();
+  void close();
+  bool isOpen() const { return file_ != nullptr; }
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+// Throws DiskFailure for the errno of a failed call.
+[[noreturn]] void throwDiskFailure(int errnum);
+
+// Names of the ordinary, not hidden files of a folder, in directory order.
+// Throws DiskFailure when the folder cannot be read.
+std::vector<std::string> listOrdinaryFiles(const std::string& folder);
+
+}  // namespace kestra

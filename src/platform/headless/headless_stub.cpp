@@ -1,0 +1,2 @@
+// STUB: removed when the headless platform lands.
+namespace kestra {}

@@ -1,0 +1,82 @@
+// The services the program calls: keyboard, tone, display mode, printer port.
+// Each front end (window, headless replay, renderer) implements them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/raster.h"
+
+namespace kestra {
+
+// A key as the PC keyboard firmware reports it.
+struct RawKey {
+  uint8_t ch = 0;    // character code; 0 for keys without one and for Alt+letter
+  uint8_t scan = 0;  // scan code set 1, with the firmware's extended codes
+};
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // Blocks (using no CPU) until a key is in the buffer, then removes it.
+  virtual RawKey readKey() = 0;
+  // Removes and returns the waiting key, or nothing; never blocks.
+  virtual std::optional<RawKey> pollKey() = 0;
+  // Waits at most ms milliseconds for a key and removes it; the cell cursor's
+  // repeat window. A scripted keyboard answers only from keys typed ahead.
+  virtual std::optional<RawKey> pollKeyWithin(int ms) = 0;
+  // Throws the waiting keys away, then blocks for a fresh key and removes it.
+  virtual RawKey waitFreshKey() = 0;
+  // The Shift bits as they stand now: bit 0 right Shift, bit 1 left Shift.
+  virtual int shiftFlags() = 0;
+  // True once after the user asked to close the window; the request also
+  // types an Esc so that a waiting prompt wakes up.
+  virtual bool takeCloseRequest() { return false; }
+};
+
+class Tone {
+ public:
+  virtual ~Tone() = default;
+  // A square tone of frequency Hz for ticks of 1/18.2 s; returns at once.
+  virtual void tone(int frequency, int ticks) = 0;
+};
+
+enum class DisplayMode { Text, Graphics };
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Whether the colour/graphics adapter answers (a window can be shown).
+  virtual bool probeColorAdapter() = 0;
+  // Text 80 x 25 (colour off) or graphics 640 x 200; both clear the screen.
+  virtual void setMode(DisplayMode mode) = 0;
+};
+
+class Printer {
+ public:
+  virtual ~Printer() = default;
+  // Starts a print job: the port's output is emptied. A port that cannot be
+  // opened makes every tested send fail.
+  virtual void begin() = 0;
+  // Sends one byte and tests the port status; false on time-out or I/O error.
+  virtual bool sendTested(uint8_t byte) = 0;
+  // Sends one byte without looking at the status.
+  virtual void sendUntested(uint8_t byte) = 0;
+  // Ends the job (the window front end then renders the stream to a PDF).
+  virtual void end() = 0;
+};
+
+// Everything a run of the program is given.
+struct Platform {
+  Screen& screen;
+  Keyboard& keyboard;
+  Tone& tone;
+  Display& display;
+  Printer& printer;
+};
+
+// Thrown to end the program (QUIT, or the title screen without the adapter);
+// the front end's main catches it.
+struct ProgramEnd {};
+
+}  // namespace kestra

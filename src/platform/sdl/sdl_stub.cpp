@@ -1,0 +1,2 @@
+// STUB: removed when the window platform lands.
+namespace kestra {}

@@ -1,0 +1,17 @@
+// INSERT PAGE, APPEND PAGE, DELETE PAGE, GOTO PAGE and RECOVER.
+#pragma once
+
+#include <string_view>
+
+#include "model/editor.h"
+
+namespace kestra {
+
+void insertPage(Editor& e);
+void deletePage(Editor& e);
+void gotoPage(Editor& e);
+void recoverCell(Editor& e);
+// The number at the start of a typed answer, rounded half up; 0 for none.
+int readPageNumber(std::string_view text);
+
+}  // namespace kestra

@@ -1,0 +1,9 @@
+// STUB: to be implemented.
+#include "ui/cursor.h"
+
+namespace kestra {
+
+void placeSymbol(Editor&) {}
+void saveRecoverCell(Editor&) {}
+
+}  // namespace kestra

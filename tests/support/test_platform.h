@@ -1,0 +1,80 @@
+// A platform for unit tests: keys from a queue, tones and modes recorded,
+// printer bytes kept in memory.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/editor.h"
+#include "platform/platform.h"
+
+namespace kestra::test {
+
+// Thrown when the program waits for a key and the queue is empty.
+struct OutOfKeys {};
+
+struct QueuedKey {
+  RawKey key;
+  int shift = 0;
+};
+
+class QueueKeyboard : public Keyboard {
+ public:
+  // Keys the program will read, in order.
+  std::deque<QueuedKey> keys;
+  int shift = 0;
+  int polls = 0;
+
+  void push(uint8_t ch, uint8_t scan, int shiftBits = 0) { keys.push_back({{ch, scan}, shiftBits}); }
+  RawKey readKey() override;
+  std::optional<RawKey> pollKey() override;
+  std::optional<RawKey> pollKeyWithin(int ms) override;
+  RawKey waitFreshKey() override;
+  int shiftFlags() override { return shift; }
+};
+
+class RecordingTone : public Tone {
+ public:
+  std::vector<std::pair<int, int>> tones;
+  void tone(int frequency, int ticks) override { tones.emplace_back(frequency, ticks); }
+};
+
+class FakeDisplay : public Display {
+ public:
+  bool adapter = true;
+  std::vector<DisplayMode> modes;
+  bool probeColorAdapter() override { return adapter; }
+  void setMode(DisplayMode mode) override;
+};
+
+class MemoryPrinter : public Printer {
+ public:
+  std::vector<uint8_t> bytes;
+  bool ready = true;
+  int jobs = 0;
+  void begin() override { bytes.clear(); ++jobs; }
+  bool sendTested(uint8_t b) override;
+  void sendUntested(uint8_t b) override;
+  void end() override {}
+};
+
+// An editor on the test platform.
+struct TestEditor {
+  Screen screen;
+  QueueKeyboard keyboard;
+  RecordingTone tone;
+  FakeDisplay display;
+  MemoryPrinter printer;
+  Editor e{Platform{screen, keyboard, tone, display, printer}};
+
+  // initEditorState, buildTables and drawWorkspace, as after start-up.
+  void start();
+  // Character keys and named keys, in the scan codes of a US keyboard.
+  void type(std::string_view text);
+  void key(uint8_t ch, uint8_t scan, int shiftBits = 0) { keyboard.push(ch, scan, shiftBits); }
+};
+
+}  // namespace kestra::test
