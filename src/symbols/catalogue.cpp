@@ -1,13 +1,118 @@
-// STUB: to be implemented.
+// The symbol names and the text-field table.
 #include "symbols/catalogue.h"
 
-namespace kestra {
+#include <array>
+#include <cstddef>
 
-std::string_view symbolName(SymbolCode) { return ""; }
-void loadTextFieldTable(TextFieldTable& t) {
-  for (int c = 1; c <= kSymbolCount; ++c) t.fieldRow[c][1] = 999;
+namespace kestra {
+namespace {
+
+constexpr std::array<std::string_view, kSymbolCount + 1> kSymbolNames = {
+    "",
+    "Process",
+    "Preparation",
+    "StripedProcess",
+    "PredefinedProcess",
+    "DecisionLeft",
+    "DecisionRight",
+    "InputOutput",
+    "ManualInput",
+    "Display",
+    "Document",
+    "JoinFromLeft",
+    "JoinFromRight",
+    "JoinFromBelow",
+    "JoinFromAbove",
+    "LineAcross",
+    "LineDown",
+    "CornerBottomRight",
+    "CornerBottomLeft",
+    "CornerTopRight",
+    "CornerTopLeft",
+    "TerminalStart",
+    "TerminalEnd",
+    "Connector",
+    "SplitConnectorAbove",
+    "SplitConnectorLeft",
+    "SplitConnectorRight",
+    "ConnectorJoin",
+    "Annotation",
+    "FreeText",
+    "Empty",
+};
+
+constexpr int16_t kNoText = 999;
+constexpr int16_t kEndOfFields = 0;
+constexpr int16_t kEndOfList = 9999;
+
+// Each symbol: its code, up to six triples row, column, length, then a row of
+// 0 (fewer than six fields) or 999 (no text) alone; after a sixth triple the
+// next code follows at once. 9999 ends the list.
+constexpr int16_t kTextFieldList[] = {
+    1,  5, 6, 22,  6, 6, 22,  7, 6, 22,  0,
+    2,  5, 8, 18,  6, 8, 18,  7, 8, 18,  0,
+    3,  4, 6, 22,  6, 6, 22,  7, 6, 22,  8, 6, 22,  0,
+    4,  5, 7, 20,  6, 7, 20,  7, 7, 20,  0,
+    5,  4, 13, 8,  5, 9, 16,  6, 9, 16,  7, 13, 8,  9, 18, 3,  5, 2, 3,
+    6,  4, 13, 8,  5, 9, 16,  6, 9, 16,  7, 13, 8,  9, 18, 3,  5, 29, 3,
+    7,  5, 9, 16,  6, 9, 16,  7, 9, 16,  0,
+    8,  6, 6, 22,  7, 6, 22,  8, 6, 22,  0,
+    9,  4, 12, 14,  5, 12, 14,  6, 12, 14,  7, 12, 14,  0,
+    10, 4, 6, 22,  5, 6, 22,  6, 6, 22,  0,
+    11, 999,
+    12, 999,
+    13, 999,
+    14, 999,
+    15, 999,
+    16, 999,
+    17, 999,
+    18, 999,
+    19, 999,
+    20, 999,
+    21, 6, 8, 18,  0,
+    22, 6, 8, 18,  0,
+    23, 6, 15, 4,  0,
+    24, 5, 15, 4,  7, 16, 2,  0,
+    25, 5, 15, 4,  7, 16, 2,  0,
+    26, 5, 15, 4,  7, 16, 2,  0,
+    27, 6, 6, 4,  0,
+    28, 4, 5, 26,  5, 5, 26,  6, 5, 26,  7, 5, 26,  8, 5, 26,  0,
+    29, 4, 2, 30,  5, 2, 30,  6, 2, 30,  7, 2, 30,  8, 2, 30,  9, 2, 30,
+    30, 999,
+    9999,
+};
+
+}  // namespace
+
+std::string_view symbolName(SymbolCode code) {
+  if (code < 1 || code > kSymbolCount) return "";
+  return kSymbolNames[static_cast<size_t>(code)];
 }
-bool takesText(const TextFieldTable& t, SymbolCode code) { return t.fieldRow[code][1] != 999; }
-int fieldCount(const TextFieldTable&, SymbolCode) { return 0; }
+
+void loadTextFieldTable(TextFieldTable& t) {
+  t = TextFieldTable{};
+  constexpr size_t n = std::size(kTextFieldList);
+  size_t i = 0;
+  auto next = [&] { return i < n ? kTextFieldList[i++] : kEndOfList; };
+  for (int16_t code = next(); code != kEndOfList; code = next()) {
+    if (code < 1 || code > kSymbolCount) break;  // a broken list: keep what was read
+    for (int j = 1; j <= kLinesPerCell; ++j) {
+      const int16_t row = next();
+      t.fieldRow[code][j] = row;
+      if (row == kNoText || row == kEndOfFields) break;
+      t.fieldCol[code][j] = next();
+      t.fieldLen[code][j] = next();
+    }
+  }
+}
+
+bool takesText(const TextFieldTable& t, SymbolCode code) { return t.fieldRow[code][1] != kNoText; }
+
+int fieldCount(const TextFieldTable& t, SymbolCode code) {
+  if (!takesText(t, code)) return 0;
+  int count = 0;
+  while (count < kLinesPerCell && t.fieldRow[code][count + 1] != kEndOfFields) ++count;
+  return count;
+}
 
 }  // namespace kestra

@@ -1,13 +1,50 @@
-// STUB: to be implemented.
 #include "ui/prompts.h"
+
+#include <string>
+#include <string_view>
+
+#include "app/keyboard.h"
 
 namespace kestra {
 
-void showMessage(Editor&) {}
-void clearMessageLine(Editor&) {}
-void showPrompt(Editor&) {}
-void clearPromptLine(Editor&) {}
-void printPromptText(Editor&) {}
-void askSure(Editor& e) { e.st.yesNoAnswer = 1; }
+namespace {
+// Both lines are blanked over columns 2..31; their texts start at column 3.
+constexpr int kBlankFrom = 2;
+constexpr int kTextFrom = 3;
+const std::string kBlankLineText(30, ' ');
+}  // namespace
+
+void showMessage(Editor& e) {
+  clearMessageLine(e);
+  writeText(e.scr, kMessageRow, kTextFrom, e.st.messageText, false);
+}
+
+void clearMessageLine(Editor& e) { writeText(e.scr, kMessageRow, kBlankFrom, kBlankLineText, false); }
+
+void showPrompt(Editor& e) {
+  clearPromptLine(e);
+  printPromptText(e);
+}
+
+void clearPromptLine(Editor& e) { writeText(e.scr, kPromptRow, kBlankFrom, kBlankLineText, false); }
+
+void printPromptText(Editor& e) { writeText(e.scr, kPromptRow, kTextFrom, e.st.promptText, false); }
+
+void askSure(Editor& e) {
+  constexpr std::string_view kAnswers = "xYyNn";
+  e.st.promptText = "Are you sure (Y/N)?";
+  showPrompt(e);
+  for (;;) {
+    const std::string key = waitForKey(e);
+    // Position 1 ("x") counts as not found, like a missing key.
+    const size_t at = key.size() == 1 ? kAnswers.find(key[0]) : std::string_view::npos;
+    if (at == std::string_view::npos || at == 0) {
+      beep(e);
+      continue;
+    }
+    e.st.yesNoAnswer = at <= 2 ? 1 : 0;
+    return;
+  }
+}
 
 }  // namespace kestra

@@ -1,0 +1,46 @@
+// What the PC keyboard firmware (enhanced keyboard, scan code set 1) reports
+// for a key pressed with modifiers. Front ends turn their own key events into
+// these, so that the program sees the codes it was written for.
+#pragma once
+
+#include <optional>
+
+#include "platform/platform.h"
+
+namespace kestra {
+
+// The keys that are not typed characters. The cursor block means the numeric
+// keypad's keys: the program uses their scan codes whatever Num Lock says.
+enum class PcKey {
+  Esc, Enter, Tab, Backspace, Space,
+  Ins, Del, Home, End, PgUp, PgDn, Up, Down, Left, Right,
+  KP5, KPStar, KPMinus, KPPlus,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10,
+};
+
+struct Mods {
+  bool leftShift = false;
+  bool rightShift = false;
+  bool ctrl = false;
+  bool alt = false;
+
+  bool shift() const { return leftShift || rightShift; }
+};
+
+// The firmware's Shift bits for mods: bit 0 right Shift, bit 1 left Shift.
+int shiftBitsOf(Mods mods);
+
+// The key the firmware reports, or nothing for a combination it swallows.
+// Alt wins over Ctrl, and Ctrl over Shift, as in the firmware.
+std::optional<RawKey> pcKeyFor(PcKey key, Mods mods);
+
+// The key of a US keyboard that types c (printable ASCII, space included),
+// pressed with mods. Capitals and shifted symbols imply Shift; Shift with a
+// lower-case letter or an unshifted symbol types the shifted character.
+// Ctrl+letter gives 1..26, Alt+letter and Alt+digit character 0.
+std::optional<RawKey> pcCharKeyFor(char c, Mods mods);
+
+// True when c is typed with Shift on a US keyboard (capitals, "!@#" ...).
+bool pcCharNeedsShift(char c);
+
+}  // namespace kestra

@@ -1,0 +1,24 @@
+// A printer port that keeps the job's bytes in memory; always ready.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace kestra {
+
+class MemoryPrinter : public Printer {
+ public:
+  std::vector<uint8_t> bytes;  // the last job's stream
+
+  void begin() override { bytes.clear(); }
+  bool sendTested(uint8_t byte) override {
+    bytes.push_back(byte);
+    return true;
+  }
+  void sendUntested(uint8_t byte) override { bytes.push_back(byte); }
+  void end() override {}
+};
+
+}  // namespace kestra

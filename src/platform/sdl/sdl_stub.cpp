@@ -1,2 +1,0 @@
-// STUB: removed when the window platform lands.
-namespace kestra {}

@@ -1,0 +1,70 @@
+// The desktop window: shows the framebuffer with the 4:3 shape of the
+// original monitor, turns SDL key events into PC keyboard keys, plays tones.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace kestra {
+
+class SdlAudio;
+
+class SdlWindow : public Keyboard, public Tone, public Display {
+ public:
+  explicit SdlWindow(Screen& screen);
+  ~SdlWindow() override;
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Opens the window; false when no display can be opened.
+  bool open();
+
+  RawKey readKey() override;
+  std::optional<RawKey> pollKey() override;
+  std::optional<RawKey> pollKeyWithin(int ms) override;
+  RawKey waitFreshKey() override;
+  int shiftFlags() override;
+  bool takeCloseRequest() override;
+
+  void tone(int frequency, int ticks) override;
+
+  bool probeColorAdapter() override { return window_ != nullptr; }
+  void setMode(DisplayMode mode) override;
+
+ private:
+  // Handles one event; keys go to the buffer.
+  void handleEvent(const SDL_Event& ev);
+  void handleKeyDown(const SDL_KeyboardEvent& key);
+  void handleText(const char* utf8);
+  // Takes every waiting event without blocking.
+  void pumpEvents();
+  // Blocks until an event arrives or timeoutMs passes (-1: no limit).
+  void waitEvent(int timeoutMs);
+  // Repaints when the screen changed (or always when forced).
+  void present(bool force);
+  void toggleFullScreen();
+  void push(RawKey key);
+
+  Screen& screen_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SdlAudio* audio_ = nullptr;
+  bool audioTried_ = false;
+  std::deque<RawKey> buffer_;
+  uint32_t shownGeneration_ = ~0u;
+  uint32_t lastPresentMs_ = 0;
+  bool closeRequested_ = false;
+  // The key-down just handled that a text event would repeat.
+  uint32_t suppressTextAt_ = 0;
+  bool suppressText_ = false;
+  uint8_t lastScan_ = 0;
+};
+
+}  // namespace kestra
