@@ -31,9 +31,35 @@ class TextOut {
   // Flushes and closes; a failure here is a disk failure like the others.
   void close();
   bool isOpen() const { return file_ != nullptr; }
+  // Takes over an open stream (nullptr: none), closing the one it had without reporting.
+  void adopt(std::FILE* file);
 
  private:
   std::FILE* file_ = nullptr;
+};
+
+// A file written so that the one it replaces stays as it was until the new
+// one is complete: the bytes go to a temporary file in the same folder that
+// takes the old one's place only on commit. A link is followed and the file
+// it points at replaced; a target that is not a regular file (a device) is
+// written directly.
+class ReplacingTextOut {
+ public:
+  ReplacingTextOut() = default;
+  ReplacingTextOut(const ReplacingTextOut&) = delete;
+  ReplacingTextOut& operator=(const ReplacingTextOut&) = delete;
+  ~ReplacingTextOut();  // an uncommitted file is removed, the old one kept
+  void create(const std::string& path);
+  void write(std::string_view bytes);
+  // Closes the new file and puts it in place; on failure the old file is kept.
+  void commit();
+  TextOut& out() { return out_; }
+
+ private:
+  void abandon();
+  TextOut out_;
+  std::string target_;
+  std::string temp_;  // empty when written directly
 };
 
 // A text file read from the start.

@@ -1,5 +1,10 @@
-// STUB: to be implemented.
+// The framebuffer, pixels, lines and block images.
 #include "platform/raster.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/raster_walk.h"
 
 namespace kestra {
 
@@ -32,20 +37,114 @@ std::string_view Screen::textAt(int row, int col, int n) const {
           static_cast<size_t>(n)};
 }
 
-void clearScreen(Screen&) {}
-void setPixel(Screen&, int, int, int) {}
-void drawLine(Screen&, int, int, int, int, int) {}
-void drawArc(Screen&, int, int, int, int, float, float, float) {}
-void drawEllipse(Screen&, int, int, int, int, float) {}
-void fillArea(Screen&, int, int, int, int) {}
-void captureBlock(const Screen&, int, int, int, int, BlockImage&) {}
-void placeBlock(Screen&, int, int, const BlockImage&, PlaceMode) {}
-void drawOutline(Screen&, std::string_view) {}
-void writeText(Screen&, int, int, std::string_view, bool) {}
-void printText(Screen&, std::string_view, bool) {}
-const uint8_t* glyph(uint8_t) {
-  static const uint8_t blank[8] = {};
-  return blank;
+namespace {
+
+inline void putPixel(Screen& s, int x, int y, int colour) {
+  if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return;
+  uint8_t& byte = s.bits[static_cast<size_t>(y * kScreenRowBytes + x / 8)];
+  const uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
+  byte = colour ? (byte | bit) : static_cast<uint8_t>(byte & ~bit);
+}
+
+// The 8 bits of a bit row starting at bit offset off (which may lie before
+// or after the row); bits outside the row's bytes read as 0.
+inline uint8_t bitsAt(const uint8_t* row, int rowBytes, int off) {
+  const int i = off >> 3;  // floor, also for negative offsets
+  const int sh = off & 7;
+  const unsigned a = (i >= 0 && i < rowBytes) ? row[i] : 0u;
+  if (sh == 0) return static_cast<uint8_t>(a);
+  const unsigned b = (i + 1 >= 0 && i + 1 < rowBytes) ? row[i + 1] : 0u;
+  return static_cast<uint8_t>(((a << 8 | b) << sh) >> 8);
+}
+
+// The part of byte column `byteCol` that lies in pixels lo..hi.
+inline uint8_t spanMask(int byteCol, int lo, int hi) {
+  const int first = std::max(lo - byteCol * 8, 0);
+  const int last = std::min(hi - byteCol * 8, 7);
+  return static_cast<uint8_t>((0xFF >> first) & (0xFF << (7 - last)));
+}
+
+}  // namespace
+
+void clearScreen(Screen& s) {
+  s.bits.fill(0);
+  for (auto& row : s.textCells) row.fill(' ');
+  s.textRow = 1;
+  s.textCol = 1;
+  ++s.generation;
+}
+
+void setPixel(Screen& s, int x, int y, int colour) {
+  putPixel(s, x, y, colour);
+  s.curX = x;
+  s.curY = y;
+  s.drawColour = colour;
+  ++s.generation;
+}
+
+void drawLine(Screen& s, int x1, int y1, int x2, int y2, int colour) {
+  walkLine(x1, y1, x2, y2, [&](int x, int y) { putPixel(s, x, y, colour); });
+  s.curX = x2;
+  s.curY = y2;
+  s.drawColour = colour;
+  ++s.generation;
+}
+
+void captureBlock(const Screen& s, int x1, int y1, int x2, int y2, BlockImage& image) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  const int w = std::min(x2 - x1 + 1, 0x7FFF);
+  const int h = std::min(y2 - y1 + 1, 0x7FFF);
+  image.width = static_cast<int16_t>(w);
+  image.height = static_cast<int16_t>(h);
+  const int rb = image.rowBytes();
+  image.rows.assign(static_cast<size_t>(rb) * h, 0);  // keeps the capacity
+  const uint8_t lastMask = static_cast<uint8_t>(0xFF << ((8 - w % 8) % 8));
+  const int yFrom = std::max(y1, 0);
+  const int yTo = std::min(y2, kScreenHeight - 1);
+  for (int y = yFrom; y <= yTo; ++y) {
+    const uint8_t* src = s.bits.data() + static_cast<size_t>(y) * kScreenRowBytes;
+    uint8_t* dst = image.rows.data() + static_cast<size_t>(y - y1) * rb;
+    if ((x1 & 7) == 0 && x1 >= 0 && x1 / 8 + rb <= kScreenRowBytes) {
+      std::memcpy(dst, src + x1 / 8, static_cast<size_t>(rb));
+    } else {
+      for (int j = 0; j < rb; ++j) dst[j] = bitsAt(src, kScreenRowBytes, x1 + 8 * j);
+    }
+    dst[rb - 1] &= lastMask;
+  }
+}
+
+void placeBlock(Screen& s, int x, int y, const BlockImage& image, PlaceMode mode) {
+  s.curX = x;
+  s.curY = y;
+  ++s.generation;
+  const int w = image.width;
+  const int h = image.height;
+  const int rb = image.rowBytes();
+  if (w <= 0 || h <= 0 || image.rows.size() < static_cast<size_t>(rb) * h) return;
+  // Clip once: screen pixels xLo..xHi, rows yLo..yHi.
+  const int xLo = std::max(x, 0);
+  const int xHi = std::min(x + w - 1, kScreenWidth - 1);
+  const int yLo = std::max(y, 0);
+  const int yHi = std::min(y + h - 1, kScreenHeight - 1);
+  if (xLo > xHi || yLo > yHi) return;
+  const int byteLo = xLo / 8;
+  const int byteHi = xHi / 8;
+  const uint8_t maskLo = spanMask(byteLo, xLo, xHi);
+  const uint8_t maskHi = spanMask(byteHi, xLo, xHi);
+  const uint8_t invert = mode == PlaceMode::InvertedCopy ? 0xFF : 0x00;
+  for (int yy = yLo; yy <= yHi; ++yy) {
+    const uint8_t* src = image.rows.data() + static_cast<size_t>(yy - y) * rb;
+    uint8_t* dst = s.bits.data() + static_cast<size_t>(yy) * kScreenRowBytes;
+    for (int b = byteLo; b <= byteHi; ++b) {
+      const uint8_t mask = b == byteLo ? maskLo : (b == byteHi ? maskHi : 0xFF);
+      const uint8_t v = static_cast<uint8_t>(bitsAt(src, rb, b * 8 - x) ^ invert);
+      if (mode == PlaceMode::Xor)
+        dst[b] = static_cast<uint8_t>(dst[b] ^ (v & mask));
+      else
+        dst[b] = static_cast<uint8_t>((dst[b] & ~mask) | (v & mask));
+    }
+  }
 }
 
 }  // namespace kestra

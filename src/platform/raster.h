@@ -49,7 +49,8 @@ struct Screen {
   int curX = 0;
   int curY = 0;
   int drawColour = 1;
-  // Where text output without a position continues (row 1..25, column 1..80).
+  // Where text output without a position continues (row 1..25, column 1..80;
+  // 81 after a full row, so that the next character wraps to the next row).
   int textRow = 1;
   int textCol = 1;
   // The character last written into each text cell (space when cleared);

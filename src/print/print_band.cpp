@@ -20,6 +20,8 @@ constexpr uint8_t kLf = 10;
 
 void captureCellIntoBand(Editor& e, int j) {
   captureBlock(e.scr, zoomLeft, zoomTop, zoomRight, zoomBottom, e.zoomSaveBuffer);
+  // The capture fills all 64 rows of 30 bytes; never read past a short one.
+  if (e.zoomSaveBuffer.rows.size() < size_t{kSlotBytes * kBandRows}) e.zoomSaveBuffer.rows.resize(kSlotBytes * kBandRows);
   const uint8_t* src = e.zoomSaveBuffer.rows.data();
   uint8_t* dst = e.rasterBuffer.data() + kSlotBytes * (j - 1);
   for (int y = 0; y < kBandRows; ++y) {

@@ -1,10 +1,125 @@
-// STUB: to be implemented.
 #include "store/chart_files.h"
+
+#include <algorithm>
+#include <string>
+
+#include "model/model.h"
+#include "platform/files.h"
+#include "store/disk_error.h"
+#include "store/input_line.h"
+#include "store/page_store.h"
+#include "ui/prompts.h"
 
 namespace kestra {
 
-void askFileName(Editor&) {}
-void saveChart(Editor&) {}
-void loadChart(Editor&) {}
+namespace {
+
+// The chart file is closed before a failure is reported.
+template <typename Step>
+void closingOnFailure(TextIn& in, Step&& step) {
+  try {
+    step();
+  } catch (const DiskFailure&) {
+    in.close();
+    throw;
+  }
+}
+
+// Pages first..last were counted by a LOAD that could not copy them: they
+// become empty pages rather than whatever their files held before. A page
+// whose file cannot be written is not kept in the chart. The working page is
+// scratch here; the recover slot is left alone.
+void storeEmptyPages(Editor& e, int first, int last) {
+  if (first > last) return;
+  clearGrid(e);
+  for (int n = 1; n <= kCells; ++n) clearCellText(e, n);
+  for (int p = first; p <= last; ++p) {
+    try {
+      writePageFile(e, e.pageFileName[p]);
+    } catch (const DiskFailure&) {
+      // Already reported by the failure that stopped the copying.
+      e.st.pageCount = static_cast<int16_t>(std::max<int>(p - 1, e.st.currentPage));
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void askFileName(Editor& e) {
+  e.st.promptText = "Filename: ";
+  showPrompt(e);
+  readInputLine(e, 14);
+  e.st.chartFileName = e.st.inputText;
+}
+
+void saveChart(Editor& e) {
+  askFileName(e);
+  if (e.st.chartFileName.empty()) return;
+  writeChartFile(e);
+}
+
+void writeChartFile(Editor& e) {
+  EditorState& st = e.st;
+  st.diskError = 0;
+  if (!storeCurrentPage(e)) return;
+
+  bool pagesRead = false;
+  const bool saved = guarded(e, [&] {
+    // The old chart file stays as it was until the new one is complete.
+    ReplacingTextOut chart;
+    chart.create(resolveFileName(st.chartFileName));
+    chart.write(numberLine(st.pageCount));
+    for (int p = 1; p <= st.pageCount; ++p) {
+      pagesRead = true;
+      readPageFile(e, p);
+      writePageRecord(e, chart.out());
+    }
+    chart.commit();
+  });
+  if (saved) st.chartSaved = 1;
+  if (pagesRead) fetchPage(e, st.currentPage);
+}
+
+void loadChart(Editor& e) {
+  askFileName(e);
+  if (e.st.chartFileName.empty()) return;
+  readChartFile(e);
+}
+
+void readChartFile(Editor& e) {
+  EditorState& st = e.st;
+  st.diskError = 0;
+  TextIn chart;
+  long pages = 0;
+  const bool opened = guarded(e, [&] {
+    closingOnFailure(chart, [&] {
+      chart.open(resolveFileName(st.chartFileName));
+      pages = readNumberLine(chart);
+      if (pages < 1) throw DiskFailure{};  // not a chart this program wrote
+    });
+  });
+
+  if (opened) {
+    const int oldCount = st.pageCount;
+    const int last = static_cast<int>(std::min<long>(pages + st.currentPage - 1, kMaxPages));
+    if (st.pageCount < last) st.pageCount = static_cast<int16_t>(last);
+    int uncopied = last + 1;  // the first page the copying did not get to
+    for (int p = st.currentPage; p <= last; ++p) {
+      const bool read = guarded(e, [&] { closingOnFailure(chart, [&] { readPageRecord(e, chart); }); });
+      // A page read part-way is kept with what was read; the rest of it is empty.
+      const bool stored = storePage(e, e.pageFileName[p]);
+      if (!read || !stored) {
+        uncopied = stored ? p + 1 : p;
+        break;
+      }
+    }
+    chart.close();
+    storeEmptyPages(e, std::max(uncopied, oldCount + 1), last);
+    fetchPage(e, st.currentPage);
+  }
+  showWholePage(e);
+  st.chartSaved = 0;
+}
 
 }  // namespace kestra

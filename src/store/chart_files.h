@@ -8,5 +8,8 @@ namespace kestra {
 void askFileName(Editor& e);
 void saveChart(Editor& e);
 void loadChart(Editor& e);
+// SAVE and LOAD after the name was asked: the file named by chartFileName.
+void writeChartFile(Editor& e);
+void readChartFile(Editor& e);
 
 }  // namespace kestra

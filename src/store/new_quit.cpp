@@ -1,9 +1,26 @@
-// STUB: to be implemented.
 #include "store/new_quit.h"
+
+#include "ui/prompts.h"
 
 namespace kestra {
 
-void newChart(Editor& e) { e.st.restartFlag = 1; }
-void quitProgram(Editor&) { throw ProgramEnd{}; }
+void newChart(Editor& e) {
+  if (e.st.chartSaved == 0) {
+    askSure(e);
+    if (e.st.yesNoAnswer == 0) return;
+  }
+  e.st.restartFlag = 1;
+}
+
+void quitProgram(Editor& e) {
+  if (e.st.chartSaved == 0) {
+    askSure(e);
+    if (e.st.yesNoAnswer == 0) return;
+  }
+  // Files are opened and closed within each operation: none is open here.
+  e.pf.display.setMode(DisplayMode::Text);
+  clearScreen(e.scr);
+  throw ProgramEnd{};
+}
 
 }  // namespace kestra

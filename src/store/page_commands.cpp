@@ -1,12 +1,114 @@
-// STUB: to be implemented.
 #include "store/page_commands.h"
+
+#include <cmath>
+#include <string>
+
+#include "app/keyboard.h"
+#include "model/model.h"
+#include "store/input_line.h"
+#include "store/page_store.h"
+#include "ui/cursor.h"
+#include "ui/prompts.h"
+#include "ui/workspace.h"
 
 namespace kestra {
 
-void insertPage(Editor&) {}
-void deletePage(Editor&) {}
-void gotoPage(Editor&) {}
-void recoverCell(Editor&) {}
-int readPageNumber(std::string_view) { return 0; }
+void insertPage(Editor& e) {
+  EditorState& st = e.st;
+  if (st.pageCount >= kMaxPages) return;
+  st.chartSaved = 0;
+  const int after = st.messageText.find("APP") != std::string::npos ? 1 : 0;
+  st.diskError = 0;
+  if (!storeCurrentPage(e)) return;
+
+  // The spare name of entry 20 becomes the new page's; the pages from q on move up.
+  const int q = st.currentPage + after;
+  const std::string spare = e.pageFileName[kMaxPages];
+  for (int i = kMaxPages; i >= q + 1; --i) e.pageFileName[i] = e.pageFileName[i - 1];
+  e.pageFileName[q] = spare;
+  ++st.pageCount;
+  st.currentPage = static_cast<int16_t>(q);
+
+  clearGrid(e);
+  clearAllText(e);
+  showWholePage(e);
+}
+
+void deletePage(Editor& e) {
+  EditorState& st = e.st;
+  if (st.pageCount == 1) {
+    beep(e);
+    return;
+  }
+  st.chartSaved = 0;
+
+  // The deleted page's name becomes the last spare one.
+  const std::string dropped = e.pageFileName[st.currentPage];
+  for (int i = st.currentPage; i <= kMaxPages - 1; ++i) e.pageFileName[i] = e.pageFileName[i + 1];
+  e.pageFileName[kMaxPages] = dropped;
+  if (st.currentPage == st.pageCount) --st.currentPage;
+  --st.pageCount;
+
+  st.diskError = 0;
+  fetchPage(e, st.currentPage);
+  showWholePage(e);
+}
+
+int readPageNumber(std::string_view text) {
+  size_t p = 0;
+  while (p < text.size() && text[p] == ' ') ++p;
+  bool negative = false;
+  if (p < text.size() && (text[p] == '+' || text[p] == '-')) {
+    negative = text[p] == '-';
+    ++p;
+  }
+  double value = 0;
+  bool digits = false;
+  for (; p < text.size() && text[p] >= '0' && text[p] <= '9'; ++p) {
+    if (value < 1e9) value = value * 10 + (text[p] - '0');
+    digits = true;
+  }
+  if (p < text.size() && text[p] == '.') {
+    double scale = 0.1;
+    for (++p; p < text.size() && text[p] >= '0' && text[p] <= '9'; ++p, scale /= 10) {
+      value += (text[p] - '0') * scale;
+      digits = true;
+    }
+  }
+  if (!digits) return 0;
+  if (negative) value = -value;
+  const double rounded = std::floor(value + 0.5);  // a half goes up
+  if (rounded > 32767) return 32767;
+  if (rounded < -32768) return -32768;
+  return static_cast<int>(rounded);
+}
+
+void gotoPage(Editor& e) {
+  EditorState& st = e.st;
+  st.promptText = "Page #: ";
+  showPrompt(e);
+  readInputLine(e, 2);
+  int n = readPageNumber(st.inputText);
+  if (n < 1) return;
+  if (n > st.pageCount) n = st.pageCount;
+  st.diskError = 0;
+  if (!storeCurrentPage(e)) return;
+  st.currentPage = static_cast<int16_t>(n);
+  fetchPage(e, n);
+  showWholePage(e);
+}
+
+void recoverCell(Editor& e) {
+  EditorState& st = e.st;
+  if (st.recoverSymbol == kEmptySymbol) return;
+  st.chartSaved = 0;
+  toggleTextCursor(e);
+  e.page.cellSymbol[st.cursorRow][st.cursorCol] = st.recoverSymbol;
+  const int n = cellNumber(st.cursorRow, st.cursorCol);
+  for (int k = 1; k <= kLinesPerCell; ++k) e.page.cellText[n][k] = e.page.cellText[kRecoverSlot][k];
+  // The picture was taken highlighted; inverted it is the plain cell again.
+  placeBlock(e.scr, st.cellX, st.cellY, e.recoverImage, PlaceMode::InvertedCopy);
+  selectCursorCell(e);
+}
 
 }  // namespace kestra

@@ -1,13 +1,168 @@
-// STUB: to be implemented.
 #include "store/page_store.h"
+
+#include <charconv>
+
+#include "store/disk_error.h"
+#include "symbols/catalogue.h"
+#include "ui/workspace.h"
 
 namespace kestra {
 
-void writePageRecord(Editor&, TextOut&) {}
-void readPageRecord(Editor&, TextIn&) {}
-bool storePage(Editor&, const std::string&) { return true; }
-bool fetchPage(Editor&, int) { return true; }
-bool storeCurrentPage(Editor&) { return true; }
-void showWholePage(Editor&) {}
+namespace {
+
+constexpr char kBlankPiece = static_cast<char>(254);
+constexpr std::string_view kLineEnd = "\r\n";
+
+// Fields a code carries in a record; none for a code outside the catalogue.
+int recordFields(const Editor& e, SymbolCode code) {
+  if (code < 1 || code > kSymbolCount) return 0;
+  return fieldCount(e.fields, code);
+}
+
+void appendNumberLine(std::string& out, long value) {
+  char digits[24];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value < 0 ? -value : value);
+  (void)ec;
+  out += value < 0 ? '-' : ' ';
+  out.append(digits, end);
+  out += ' ';
+  out += kLineEnd;
+}
+
+// Cell n from here on becomes empty: code 30 and blank lines.
+void emptyCellsFrom(Editor& e, int n) {
+  for (; n <= kCells; ++n) {
+    e.page.cellSymbol[(n - 1) % kRows + 1][(n - 1) / kRows + 1] = kEmptySymbol;
+    for (int k = 1; k <= kLinesPerCell; ++k) e.page.cellText[n][k] = e.st.blankLine;
+  }
+}
+
+}  // namespace
+
+std::string numberLine(long value) {
+  std::string line;
+  appendNumberLine(line, value);
+  return line;
+}
+
+long readNumberLine(TextIn& in) {
+  const std::string line = in.readLine();
+  size_t p = 0;
+  while (p < line.size() && line[p] == ' ') ++p;
+  const bool negative = p < line.size() && line[p] == '-';
+  if (p < line.size() && (line[p] == '-' || line[p] == '+')) ++p;
+  const size_t digitsStart = p;
+  long value = 0;
+  while (p < line.size() && line[p] >= '0' && line[p] <= '9') {
+    if (value < 1000000) value = value * 10 + (line[p] - '0');  // far beyond any valid value
+    ++p;
+  }
+  if (p == digitsStart) throw DiskFailure{};
+  while (p < line.size() && line[p] == ' ') ++p;
+  if (p != line.size()) throw DiskFailure{};
+  return negative ? -value : value;
+}
+
+void writePageRecord(Editor& e, TextOut& out) {
+  std::string record;
+  record.reserve(4096);
+  for (int col = 1; col <= kCols; ++col) {
+    for (int row = 1; row <= kRows; ++row) {
+      const int n = cellNumber(row, col);
+      const SymbolCode code = e.page.cellSymbol[row][col];
+      appendNumberLine(record, code);
+      const int fields = recordFields(e, code);
+      if (fields == 0) continue;
+      for (int k = 1; k <= fields; ++k) {
+        const TextLine& slot = e.page.cellText[n][k];
+        if (slot == e.st.blankLine) {
+          record += kBlankPiece;
+        } else {
+          record += slot.all();
+        }
+      }
+      record += kLineEnd;
+    }
+  }
+  out.write(record);
+}
+
+void readPageRecord(Editor& e, TextIn& in) {
+  int n = 1;
+  try {
+    for (int col = 1; col <= kCols; ++col) {
+      for (int row = 1; row <= kRows; ++row, ++n) {
+        const long code = readNumberLine(in);
+        if (code < 1 || code > kSymbolCount) throw DiskFailure{};
+        const int fields = recordFields(e, static_cast<SymbolCode>(code));
+        if (fields > 0) {
+          const std::string line = in.readLine();
+          size_t p = 0;
+          for (int k = 1; k <= fields; ++k) {
+            if (p >= line.size()) throw DiskFailure{};
+            if (line[p] == kBlankPiece) {
+              e.page.cellText[n][k] = e.st.blankLine;
+              p += 1;
+            } else {
+              if (line.size() - p < static_cast<size_t>(kLineLength)) throw DiskFailure{};
+              e.page.cellText[n][k].put(1, std::string_view(line).substr(p, kLineLength));
+              p += kLineLength;
+            }
+          }
+        }
+        // Lines beyond the fields are not in the record: nothing hidden stays behind.
+        for (int k = fields + 1; k <= kLinesPerCell; ++k) e.page.cellText[n][k] = e.st.blankLine;
+        e.page.cellSymbol[row][col] = static_cast<SymbolCode>(code);
+      }
+    }
+  } catch (const DiskFailure&) {
+    // What the reading did not reach is empty, never a leftover of another page.
+    emptyCellsFrom(e, n);
+    throw;
+  }
+}
+
+void writePageFile(Editor& e, const std::string& fileName) {
+  TextOut out;
+  out.create(fileName);
+  writePageRecord(e, out);
+  out.close();
+}
+
+void readPageFile(Editor& e, int page) {
+  if (page < 1 || page > kMaxPages) throw DiskFailure{};
+  TextIn in;
+  try {
+    in.open(e.pageFileName[page]);
+  } catch (const DiskFailure&) {
+    emptyCellsFrom(e, 1);
+    throw;
+  }
+  readPageRecord(e, in);
+  in.close();
+}
+
+bool storePage(Editor& e, const std::string& fileName) {
+  return guarded(e, [&] { writePageFile(e, fileName); });
+}
+
+bool fetchPage(Editor& e, int page) {
+  return guarded(e, [&] { readPageFile(e, page); });
+}
+
+bool storeCurrentPage(Editor& e) { return storePage(e, e.pageFileName[e.st.currentPage]); }
+
+void showWholePage(Editor& e) {
+  EditorState& st = e.st;
+  st.cursorCol = 1;
+  st.cursorRow = 1;
+  st.cellX = static_cast<int16_t>(cellCornerX(1));
+  st.cellY = static_cast<int16_t>(cellCornerY(1));
+  st.redrawLeft = 1;
+  st.redrawTop = 1;
+  st.redrawRight = kCols;
+  st.redrawBottom = kRows;
+  redrawCells(e);
+}
 
 }  // namespace kestra

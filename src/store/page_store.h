@@ -12,6 +12,15 @@ namespace kestra {
 void writePageRecord(Editor& e, TextOut& out);
 // Reads one page record into the working page; throws DiskFailure.
 void readPageRecord(Editor& e, TextIn& in);
+// The line of a number in a record or a chart header: " 30 " and CR LF.
+std::string numberLine(long value);
+// A line holding one whole number between spaces; anything else, or the end
+// of the file, throws DiskFailure.
+long readNumberLine(TextIn& in);
+// The unguarded steps of storePage and fetchPage; both throw DiskFailure. A
+// page whose file cannot be read becomes empty where the reading stopped.
+void writePageFile(Editor& e, const std::string& fileName);
+void readPageFile(Editor& e, int page);
 // Guarded: on failure the disk error is reported and false returned.
 bool storePage(Editor& e, const std::string& fileName);
 bool fetchPage(Editor& e, int page);

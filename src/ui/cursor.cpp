@@ -1,11 +1,198 @@
-// STUB: to be implemented.
 #include "ui/cursor.h"
 
-namespace kestra {
+#include <chrono>
+#include <string_view>
 
-void moveCellCursor(Editor&) {}
-void selectCursorCell(Editor&) {}
-void moveTextCursor(Editor&) {}
-void changePage(Editor&) {}
+#include "app/keyboard.h"
+#include "app/keys.h"
+#include "store/page_store.h"
+#include "symbols/draw.h"
+#include "ui/workspace.h"
+
+namespace kestra {
+namespace {
+
+enum CellStep { kNoStep = 0, kStepHome, kStepUp, kStepLeft, kStepRight, kStepEnd, kStepDown };
+
+// Position 1..n of the character whose code is c, 0 when it is not there.
+int positionIn(std::string_view chars, int c) {
+  const size_t at = chars.find(static_cast<char>(c));
+  return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+// The four cursor fields change together and wrap inside the row or column.
+void stepCell(EditorState& st, int step) {
+  switch (step) {
+    case kStepLeft:
+      st.cellX = static_cast<int16_t>(st.cellX - 90);
+      if (st.cellX < 271) st.cellX = 541;
+      if (--st.cursorCol < 1) st.cursorCol = kCols;
+      break;
+    case kStepRight:
+      st.cellX = static_cast<int16_t>(st.cellX + 90);
+      if (st.cellX > 541) st.cellX = 271;
+      if (++st.cursorCol > kCols) st.cursorCol = 1;
+      break;
+    case kStepUp:
+      st.cellY = static_cast<int16_t>(st.cellY - 16);
+      if (st.cellY < 4) st.cellY = 180;
+      if (--st.cursorRow < 1) st.cursorRow = kRows;
+      break;
+    case kStepDown:
+      st.cellY = static_cast<int16_t>(st.cellY + 16);
+      if (st.cellY > 180) st.cellY = 4;
+      if (++st.cursorRow > kRows) st.cursorRow = 1;
+      break;
+    case kStepHome:
+      st.cellX = 271;
+      st.cellY = 4;
+      st.cursorCol = 1;
+      st.cursorRow = 1;
+      break;
+    case kStepEnd:
+      st.cellX = 541;
+      st.cellY = 180;
+      st.cursorCol = kCols;
+      st.cursorRow = kRows;
+      break;
+    default:
+      break;
+  }
+}
+
+// Waits out one repeat window; the step of the first key in it that names one
+// (keypad digits or cursor scan codes, by the last character of its key
+// text), or kNoStep when the window passes. Other keys are thrown away.
+int awaitRepeatStep(Editor& e) {
+  using Clock = std::chrono::steady_clock;
+  constexpr std::string_view kRepeatKeys = "784612GHKMOP";
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(kRepeatWindowMs);
+  int waitMs = kRepeatWindowMs;
+  for (;;) {
+    const auto key = e.pf.keyboard.pollKeyWithin(waitMs);
+    if (!key) return kNoStep;
+    const std::string text = keyTextOf(*key);
+    const int at = positionIn(kRepeatKeys, static_cast<unsigned char>(text.back()));
+    if (at != 0) return (at - 1) % 6 + 1;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (left <= 0) return kNoStep;
+    waitMs = static_cast<int>(left);
+  }
+}
+
+// The facts about the current cell, refreshed when the cursor lands on it.
+void refreshCurrentCell(Editor& e) {
+  EditorState& st = e.st;
+  st.currentSymbol = e.page.cellSymbol[st.cursorRow][st.cursorCol];
+  st.currentCell = static_cast<int16_t>(cellNumber(st.cursorRow, st.cursorCol));
+  const SymbolCode s = st.currentSymbol;
+  const bool known = s >= 1 && s <= kSymbolCount;
+  st.textRow = known ? e.fields.fieldRow[s][1] : 999;
+  // No text cursor for a symbol that takes no text.
+  st.textCol = known && st.textRow != 999 ? e.fields.fieldCol[s][1] : 0;
+  st.currentField = 1;
+}
+
+int lastColumn(const Editor& e, int s, int f) { return e.fields.fieldCol[s][f] + e.fields.fieldLen[s][f] - 1; }
+
+// From field 6 down to the last field that exists.
+int16_t lastField(const Editor& e, int s) {
+  int16_t f = 6;
+  while (f > 1 && e.fields.fieldRow[s][f] == 0) --f;
+  return f;
+}
+
+}  // namespace
+
+void moveCellCursor(Editor& e) {
+  int step = positionIn("GHKMOP", e.st.keyScan);
+  if (step == kNoStep) return;
+  toggleTextCursor(e);
+  while (step != kNoStep) {
+    toggleCellHighlight(e);
+    stepCell(e.st, step);
+    toggleCellHighlight(e);
+    step = awaitRepeatStep(e);
+  }
+  refreshCurrentCell(e);
+  drawZoomView(e);
+  toggleTextCursor(e);
+}
+
+void selectCursorCell(Editor& e) {
+  refreshCurrentCell(e);
+  toggleCellHighlight(e);
+  drawZoomView(e);
+  toggleTextCursor(e);
+}
+
+void moveTextCursor(Editor& e) {
+  EditorState& st = e.st;
+  const int d = positionIn("KMHPGO", st.keyScan);
+  const int s = st.currentSymbol;
+  if (d == 0 || s < 1 || s > kSymbolCount || e.fields.fieldRow[s][1] == 999) return;
+  const auto& row = e.fields.fieldRow[s];
+  const auto& col = e.fields.fieldCol[s];
+  int16_t& f = st.currentField;
+  if (f < 1 || f > 6 || row[f] == 0) f = 1;  // as after landing on the cell
+  auto fitColumn = [&] {
+    if (st.textCol > lastColumn(e, s, f)) st.textCol = static_cast<int16_t>(lastColumn(e, s, f));
+    if (st.textCol < col[f]) st.textCol = col[f];
+    st.textRow = row[f];
+  };
+  switch (d) {
+    case 1:  // Left
+      if (--st.textCol < col[f]) {
+        if (--f == 0) f = lastField(e, s);
+        st.textRow = row[f];
+        st.textCol = static_cast<int16_t>(lastColumn(e, s, f));
+      }
+      break;
+    case 2:  // Right
+      if (++st.textCol > lastColumn(e, s, f)) {
+        if (++f > 6 || row[f] == 0) f = 1;
+        st.textRow = row[f];
+        st.textCol = col[f];
+      }
+      break;
+    case 3:  // Up
+      if (--f == 0) f = lastField(e, s);
+      fitColumn();
+      break;
+    case 4:  // Down
+      if (++f > 6 || row[f] == 0) f = 1;
+      fitColumn();
+      break;
+    case 5:  // Home
+      f = 1;
+      st.textRow = row[1];
+      st.textCol = col[1];
+      break;
+    case 6:  // End
+      st.textCol = static_cast<int16_t>(lastColumn(e, s, f));
+      break;
+  }
+  redrawTextCursor(e);
+}
+
+void changePage(Editor& e) {
+  EditorState& st = e.st;
+  if (st.pageCount == 1) return;
+  if (storeCurrentPage(e)) {
+    if (st.keyScan == kScanPgUp) {
+      if (--st.currentPage < 1) st.currentPage = st.pageCount;
+    } else {
+      if (++st.currentPage > st.pageCount) st.currentPage = 1;
+    }
+    fetchPage(e, st.currentPage);
+  }
+  st.redrawLeft = 1;
+  st.redrawTop = 1;
+  st.redrawRight = kCols;
+  st.redrawBottom = kRows;
+  redrawCells(e);
+  showHotkeyLine(e);
+  showStatusLine(e);
+}
 
 }  // namespace kestra

@@ -1,17 +1,131 @@
-// STUB: to be implemented.
 #include "ui/workspace.h"
 
-namespace kestra {
+#include <string>
 
-void drawWorkspace(Editor&) {}
-void drawPalette(Editor&) {}
-void drawCellSymbol(Editor&) {}
-void redrawCells(Editor&) {}
-void toggleCellHighlight(Editor&) {}
-void toggleTextCursor(Editor&) {}
-void redrawTextCursor(Editor&) {}
-void showStatusLine(Editor&) {}
-void showHotkeyLine(Editor&) {}
-void cycleMenu(Editor&) {}
+#include "symbols/draw.h"
+#include "ui/cursor.h"
+#include "ui/prompts.h"
+
+namespace kestra {
+namespace {
+
+struct Segment {
+  int x1, y1, x2, y2;
+};
+
+// Every frame line of the editing screen, each drawn from its first point.
+constexpr Segment kFrameLines[] = {
+    // screen border
+    {0, 0, 639, 0}, {639, 0, 639, 199}, {639, 199, 0, 199}, {0, 199, 0, 0},
+    // bottom and left edge of the left panel (it has no top edge)
+    {251, 197, 6, 197}, {6, 197, 6, 2},
+    // top, right and bottom edge of the grid panel
+    {268, 2, 633, 2}, {633, 2, 633, 197}, {633, 197, 268, 197},
+    // the two facing inner edges
+    {251, 2, 251, 197}, {268, 2, 268, 197},
+    // palette row separators, triple at the top
+    {7, 107, 250, 107}, {7, 108, 250, 108},
+    {7, 125, 250, 125}, {7, 126, 250, 126},
+    {7, 143, 250, 143}, {7, 144, 250, 144},
+    {7, 161, 250, 161}, {7, 162, 250, 162},
+    {7, 179, 250, 179}, {7, 180, 250, 180},
+    {7, 106, 250, 106},
+    // palette column separator
+    {127, 109, 127, 196}, {130, 109, 130, 196},
+    // double lines above and below the zoom window
+    {7, 8, 250, 8}, {7, 73, 250, 73}, {7, 7, 250, 7}, {7, 74, 250, 74},
+    // double line between the message line and the prompt line
+    {7, 90, 250, 90}, {7, 91, 250, 91},
+};
+
+constexpr int kStatusLength = 28;
+
+// A space followed by the decimal digits of n.
+std::string number(int n) { return " " + std::to_string(n); }
+
+}  // namespace
+
+void drawWorkspace(Editor& e) {
+  clearScreen(e.scr);
+  for (const Segment& l : kFrameLines) drawLine(e.scr, l.x1, l.y1, l.x2, l.y2, 1);
+  fillArea(e.scr, 252, 1, 1, 1);
+  toggleCellHighlight(e);
+  drawPalette(e);
+  showStatusLine(e);
+  showHotkeyLine(e);
+}
+
+void drawPalette(Editor& e) {
+  for (int k = 1; k <= 10; ++k) {
+    e.st.symX = static_cast<int16_t>(22 + 124 * ((k - 1) % 2));
+    e.st.symY = static_cast<int16_t>(109 + 18 * ((k - 1) / 2));
+    e.st.symCode = static_cast<SymbolCode>(10 * (e.st.paletteMenu - 1) + k);
+    drawCellSymbol(e);
+  }
+}
+
+void drawCellSymbol(Editor& e) {
+  placeBlock(e.scr, e.st.symX, e.st.symY, e.solidCellImage, PlaceMode::InvertedCopy);
+  const SymbolCode code = e.st.symCode;
+  // The empty cell shows nothing; a code outside the catalogue is shown empty.
+  if (code < 1 || code >= kEmptySymbol) return;
+  drawCellOutline(e.scr, code, e.st.symX, e.st.symY);
+}
+
+void redrawCells(Editor& e) {
+  toggleCellHighlight(e);
+  for (int col = e.st.redrawLeft; col <= e.st.redrawRight; ++col)
+    for (int row = e.st.redrawTop; row <= e.st.redrawBottom; ++row) {
+      e.st.symX = static_cast<int16_t>(cellCornerX(col));
+      e.st.symY = static_cast<int16_t>(cellCornerY(row));
+      e.st.symCode = e.page.cellSymbol[row][col];
+      drawCellSymbol(e);
+    }
+  selectCursorCell(e);
+}
+
+void toggleCellHighlight(Editor& e) {
+  placeBlock(e.scr, e.st.cellX, e.st.cellY, e.solidCellImage, PlaceMode::Xor);
+}
+
+void toggleTextCursor(Editor& e) {
+  if (e.st.textCol == 0) return;
+  e.st.textCursorX = static_cast<int16_t>(8 * e.st.textCol - 8);
+  e.st.textCursorY = static_cast<int16_t>(8 * e.st.textRow - 8);
+  placeBlock(e.scr, e.st.textCursorX, e.st.textCursorY, e.textCursorImage, PlaceMode::Xor);
+}
+
+void redrawTextCursor(Editor& e) {
+  placeBlock(e.scr, e.st.textCursorX, e.st.textCursorY, e.textCursorImage, PlaceMode::Xor);
+  toggleTextCursor(e);
+}
+
+void showStatusLine(Editor& e) {
+  std::string text(kStatusLength, ' ');
+  const std::string page = "Page" + number(e.st.currentPage) + " of" + number(e.st.pageCount);
+  const std::string menu = "Menu #" + number(e.st.paletteMenu);
+  text.replace(0, page.size(), page);
+  text.replace(20, menu.size(), menu);
+  text.resize(kStatusLength);
+  e.st.promptText = text;
+  printPromptText(e);
+}
+
+void showHotkeyLine(Editor& e) {
+  e.st.messageText = "Alt";
+  showMessage(e);
+  placeBlock(e.scr, 54, 80, e.letterStripImage, PlaceMode::Xor);
+}
+
+void cycleMenu(Editor& e) {
+  if (e.st.keyShift == 0)
+    ++e.st.paletteMenu;
+  else
+    --e.st.paletteMenu;
+  if (e.st.paletteMenu > kPaletteMenus) e.st.paletteMenu = 1;
+  if (e.st.paletteMenu < 1) e.st.paletteMenu = kPaletteMenus;
+  showStatusLine(e);
+  drawPalette(e);
+}
 
 }  // namespace kestra

@@ -81,9 +81,9 @@ TEST(FilesCommand, DriveQuestionRefusesAllButABCD) {
   t.key(13, 0x1C);  // empty answer
   t.key(27, 0x01);  // Esc
   chooseDrive(t, "b");
-  listFiles(t.e);
+  t.keyboard.keys.pop_back();  // stop at "Press any key" to see the listing
+  EXPECT_THROW(listFiles(t.e), test::OutOfKeys);
   EXPECT_EQ(t.tone.tones, Tones(5, kBeep));
-  EXPECT_TRUE(t.keyboard.keys.empty());
   EXPECT_EQ(t.screen.textAt(1, 1, 13), "ONE     .TXT ");
 }
 

@@ -133,6 +133,21 @@ TEST(RunMenuCommand, EnterRunsTheCommandThenRestores) {
   EXPECT_EQ(t.tone.tones, Tones{kChooseTone});
   EXPECT_EQ(t.e.st.messageText, "Alt");
   EXPECT_EQ(t.screen.textAt(13, 3, 11), "Page 1 of 1");
+  EXPECT_GT(t.keyboard.polls, 0);  // keys typed meanwhile are thrown away
+}
+
+TEST(RunMenuCommand, RestartReturnsAtOnce) {
+  test::TestEditor t;
+  t.start();
+  altKey(t, 0x21);  // FILES, run as if it had ended the editor loop
+  enter(t);
+  t.type("a");
+  enter(t);
+  t.type("q");
+  t.e.st.restartFlag = 1;
+  runMenuCommand(t.e);
+  EXPECT_TRUE(t.keyboard.keys.empty());
+  EXPECT_EQ(t.keyboard.polls, 0);  // returned at once, without the drain
 }
 
 TEST(RunMenuCommand, AltWRunsNothingSilently) {

@@ -1,0 +1,99 @@
+// What the editor loop spends per key on moving around and placing symbols.
+#include <benchmark/benchmark.h>
+
+#include <optional>
+
+#include "app/keys.h"
+#include "model/editor.h"
+#include "model/model.h"
+#include "ui/cursor.h"
+#include "ui/workspace.h"
+
+namespace kestra {
+namespace {
+
+// A keyboard with an empty buffer: every repeat window ends at once.
+class EmptyKeyboard : public Keyboard {
+ public:
+  RawKey readKey() override { return {}; }
+  std::optional<RawKey> pollKey() override { return std::nullopt; }
+  std::optional<RawKey> pollKeyWithin(int) override { return std::nullopt; }
+  RawKey waitFreshKey() override { return {}; }
+  int shiftFlags() override { return 2; }
+};
+class QuietTone : public Tone {
+ public:
+  void tone(int, int) override {}
+};
+class AnyDisplay : public Display {
+ public:
+  bool probeColorAdapter() override { return true; }
+  void setMode(DisplayMode) override {}
+};
+class NullPrinter : public Printer {
+ public:
+  void begin() override {}
+  bool sendTested(uint8_t) override { return true; }
+  void sendUntested(uint8_t) override {}
+  void end() override {}
+};
+
+// The editing screen as after start-up, with a page full of symbols.
+struct UiBenchEditor {
+  Screen screen;
+  EmptyKeyboard keyboard;
+  QuietTone tone;
+  AnyDisplay display;
+  NullPrinter printer;
+  Editor e{Platform{screen, keyboard, tone, display, printer}};
+  UiBenchEditor() {
+    initEditorState(e);
+    e.st.hasColorAdapter = 1;
+    buildTables(e);
+    drawWorkspace(e);
+    for (int row = 1; row <= kRows; ++row)
+      for (int col = 1; col <= kCols; ++col)
+        e.page.cellSymbol[row][col] = static_cast<SymbolCode>((row * kCols + col) % kSymbolCount + 1);
+    redrawCells(e);
+  }
+};
+
+// One Shift+Right: two highlight placements, the landing and the zoom view.
+void BM_CellCursorStep(benchmark::State& state) {
+  UiBenchEditor b;
+  b.e.st.keyShift = 2;
+  for (auto _ : state) {
+    b.e.st.keyScan = kScanRight;
+    moveCellCursor(b.e);
+  }
+}
+BENCHMARK(BM_CellCursorStep);
+
+// Plain F1..F10 copy the palette picture; Shift+F1..F10 draw the outline.
+void BM_PlaceSymbol(benchmark::State& state) {
+  UiBenchEditor b;
+  const int first = static_cast<int>(state.range(0));
+  int k = 0;
+  for (auto _ : state) {
+    b.e.st.keyScan = static_cast<int16_t>(first + k);
+    k = (k + 1) % 10;
+    placeSymbol(b.e);
+  }
+}
+BENCHMARK(BM_PlaceSymbol)->Arg(kScanF1)->Arg(kScanShiftF1)->ArgName("firstScan");
+
+// The whole page redrawn, as after a page change.
+void BM_FullPageRedraw(benchmark::State& state) {
+  UiBenchEditor b;
+  for (auto _ : state) {
+    b.e.st.redrawLeft = 1;
+    b.e.st.redrawTop = 1;
+    b.e.st.redrawRight = kCols;
+    b.e.st.redrawBottom = kRows;
+    redrawCells(b.e);
+  }
+}
+BENCHMARK(BM_FullPageRedraw);
+
+}  // namespace
+}  // namespace kestra

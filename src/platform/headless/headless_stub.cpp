@@ -1,2 +1,0 @@
-// STUB: removed when the headless platform lands.
-namespace kestra {}

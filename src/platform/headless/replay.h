@@ -1,0 +1,33 @@
+// A whole run of the program on the headless platform, keys from a script.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "platform/raster.h"
+
+namespace kestra {
+
+struct ReplayOptions {
+  // The script file ("-" for standard input); named in messages.
+  std::string scriptPath = "-";
+  // The script itself, when the caller has it already (scriptPath then only
+  // names it in messages).
+  std::optional<std::string> scriptText;
+  // Where the program runs; relative to the current folder.
+  std::string dir = ".";
+  // Where shots and events.log go; empty means dir.
+  std::string out;
+  bool noAdapter = false;
+  // Called with the screen as the run ends, however it ends.
+  std::function<void(const Screen&)> onFinish;
+};
+
+// Exit status: 0 when the script ran out or the program ended by itself,
+// 2 for a script that cannot be read (file:line: message on err), 1 for any
+// other failure. The current folder is the same afterwards.
+int runReplay(const ReplayOptions& options, std::ostream& err);
+
+}  // namespace kestra

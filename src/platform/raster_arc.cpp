@@ -1,0 +1,83 @@
+// Ellipse arcs: a dense parametric walk, rounded to pixels and thinned to an
+// 8-connected path, so arcs meet the straight lines drawn to their rounded
+// end points.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/raster.h"
+#include "platform/raster_walk.h"
+
+namespace kestra {
+namespace {
+
+ArcPoint pointAt(int cx, int cy, double rx, double ry, double a) {
+  return {cx + static_cast<int>(std::floor(rx * std::cos(a) + 0.5)),
+          cy + static_cast<int>(std::floor(-ry * std::sin(a) + 0.5))};
+}
+
+bool touching(ArcPoint a, ArcPoint b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }
+bool same(ArcPoint a, ArcPoint b) { return a.x == b.x && a.y == b.y; }
+
+void plotPoints(Screen& s, const std::vector<ArcPoint>& points, int colour) {
+  const int c = colour ? 1 : 0;
+  for (const ArcPoint p : points) {
+    if (p.x < 0 || p.y < 0 || p.x >= kScreenWidth || p.y >= kScreenHeight) continue;
+    uint8_t& byte = s.bits[static_cast<size_t>(p.y * kScreenRowBytes + p.x / 8)];
+    const uint8_t bit = static_cast<uint8_t>(0x80 >> (p.x % 8));
+    byte = c ? (byte | bit) : (byte & ~bit);
+  }
+}
+
+}  // namespace
+
+void walkArc(int cx, int cy, int r, float start, float end, float aspect, bool whole,
+             std::vector<ArcPoint>& points) {
+  points.clear();
+  const double rx = std::abs(r);
+  const double ry = std::abs(static_cast<double>(r) * aspect);
+  double a0 = start;
+  double a1 = end;
+  if (whole) {
+    a0 = 0;
+    a1 = 2.0 * kPi;
+  } else if (end < start) {
+    a1 = static_cast<double>(end) + 2.0f * kPi;
+  }
+  const double sweep = a1 - a0;
+  // At most half a pixel of travel per step, so rounded neighbours touch.
+  const double radius = std::max(rx, ry);
+  const int steps = std::max(1, static_cast<int>(std::ceil(sweep * radius * 2.0)));
+  const ArcPoint first = pointAt(cx, cy, rx, ry, a0);
+  points.push_back(first);
+  for (int i = 1; i <= steps; ++i) {
+    const double a = i == steps ? a1 : a0 + sweep * i / steps;
+    const ArcPoint p = whole && i == steps ? first : pointAt(cx, cy, rx, ry, a);
+    if (same(p, points.back())) continue;
+    // Drop corner pixels: keep the path one pixel thin.
+    while (points.size() >= 2 && touching(points[points.size() - 2], p)) points.pop_back();
+    if (same(p, points.back())) continue;
+    points.push_back(p);
+  }
+}
+
+void drawArc(Screen& s, int cx, int cy, int r, int colour, float start, float end, float aspect) {
+  thread_local std::vector<ArcPoint> points;
+  walkArc(cx, cy, r, start, end, aspect, false, points);
+  plotPoints(s, points, colour);
+  s.curX = cx;
+  s.curY = cy;
+  s.drawColour = colour;
+  ++s.generation;
+}
+
+void drawEllipse(Screen& s, int cx, int cy, int r, int colour, float aspect) {
+  thread_local std::vector<ArcPoint> points;
+  walkArc(cx, cy, r, 0, 0, aspect, true, points);
+  plotPoints(s, points, colour);
+  s.curX = cx;
+  s.curY = cy;
+  s.drawColour = colour;
+  ++s.generation;
+}
+
+}  // namespace kestra

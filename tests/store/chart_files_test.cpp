@@ -1,0 +1,222 @@
+#include "store/chart_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "store_rig.h"
+#include "symbols/catalogue.h"
+
+namespace kestra::test {
+namespace {
+
+std::string emptyPage() {
+  std::string out;
+  for (int i = 0; i < kCells; ++i) out += " 30 \r\n";
+  return out;
+}
+
+class ChartFiles : public StoreTest {
+ protected:
+  // SAVE, typing the name.
+  void save(std::string_view name) {
+    typeName(name);
+    saveChart(t.e);
+  }
+  void load(std::string_view name) {
+    typeName(name);
+    loadChart(t.e);
+  }
+  // Every page of the chart as its file holds it (the current one as shown).
+  std::vector<PageImage> chartPages() {
+    std::vector<PageImage> pages;
+    for (int p = 1; p <= t.e.st.pageCount; ++p)
+      pages.push_back(p == t.e.st.currentPage ? pageImage() : storedPage(p));
+    return pages;
+  }
+  // The record of one page of fillPage, as a page file holds it.
+  std::string recordOf(int mark) {
+    const ChartPage kept = t.e.page;
+    fillPage(mark);
+    EXPECT_TRUE(storePage(t.e, "record.tmp"));
+    t.e.page = kept;
+    std::string bytes = readFile("record.tmp");
+    std::filesystem::remove("record.tmp");
+    return bytes;
+  }
+};
+
+TEST_F(ChartFiles, NewChartSavesAs293Bytes) {
+  t.e.st.chartSaved = 0;
+  save("CHART.KST");
+  const std::string bytes = readFile("CHART.KST");
+  EXPECT_EQ(bytes.size(), 293u);
+  EXPECT_EQ(bytes, " 1 \r\n" + emptyPage());
+  EXPECT_EQ(t.e.st.chartSaved, 1);
+  EXPECT_EQ(t.e.st.chartFileName, "CHART.KST");
+  EXPECT_EQ(t.e.st.promptText, "Filename: ");
+}
+
+TEST_F(ChartFiles, SaveWritesEveryPageInOrderAndKeepsTheScreen) {
+  buildChart(3);
+  t.e.st.currentPage = 2;
+  ASSERT_TRUE(fetchPage(t.e, 2));
+  fillPage(12);  // unsaved changes of page 2
+  const PageImage shown = pageImage();
+  t.e.st.cursorRow = 7;
+  t.e.st.cursorCol = 4;
+  const auto screen = t.screen.bits;
+  save("THREE");
+  EXPECT_EQ(readFile("THREE"), " 3 \r\n" + recordOf(1) + recordOf(12) + recordOf(3));
+  EXPECT_EQ(t.e.st.currentPage, 2);
+  EXPECT_EQ(pageImage(), shown);
+  EXPECT_EQ(t.e.st.cursorRow, 7);
+  EXPECT_EQ(t.e.st.cursorCol, 4);
+  // Only the prompt line changed.
+  for (int y = 0; y < kScreenHeight; ++y) {
+    if (y >= (kPromptRow - 1) * 8 && y < kPromptRow * 8) continue;
+    for (int b = 0; b < kScreenRowBytes; ++b)
+      ASSERT_EQ(t.screen.bits[static_cast<size_t>(y * kScreenRowBytes + b)],
+                screen[static_cast<size_t>(y * kScreenRowBytes + b)]) << y;
+  }
+}
+
+TEST_F(ChartFiles, SaveWithoutANameWritesNothing) {
+  t.e.st.chartSaved = 0;
+  enter();
+  saveChart(t.e);
+  t.type("CHART");
+  esc();
+  saveChart(t.e);
+  EXPECT_TRUE(folderNames().empty());
+  EXPECT_EQ(t.e.st.chartSaved, 0);
+}
+
+TEST_F(ChartFiles, SavedChartLoadsBackIntoANewChart) {
+  buildChart(5);
+  save("FIVE.KST");
+  const auto saved = chartPages();
+
+  t.start();  // as after NEW
+  fillPage(40);
+  load("FIVE.KST");
+  EXPECT_EQ(t.e.st.pageCount, 5);
+  EXPECT_EQ(t.e.st.currentPage, 1);
+  EXPECT_EQ(t.e.st.chartSaved, 0);
+  EXPECT_EQ(chartPages(), saved);
+  // Saving it again gives the same file.
+  const std::string first = readFile("FIVE.KST");
+  save("AGAIN.KST");
+  EXPECT_EQ(readFile("AGAIN.KST"), first);
+}
+
+TEST_F(ChartFiles, LoadIntoALaterPageStopsAtTwentyPages) {
+  buildChart(10, 100);
+  save("TEN");
+  t.start();
+  buildChart(15);
+  t.e.st.currentPage = 15;
+  ASSERT_TRUE(fetchPage(t.e, 15));
+  t.e.st.cursorRow = 9;
+  load("TEN");
+  EXPECT_EQ(t.e.st.pageCount, 20);
+  EXPECT_EQ(t.e.st.currentPage, 15);
+  EXPECT_EQ(t.e.st.cursorRow, 1);
+  const auto pages = chartPages();
+  for (int p = 1; p <= 14; ++p) EXPECT_EQ(pages[static_cast<size_t>(p - 1)], filledImage(p)) << p;
+  for (int p = 15; p <= 20; ++p) EXPECT_EQ(pages[static_cast<size_t>(p - 1)], filledImage(100 + p - 14)) << p;
+}
+
+TEST_F(ChartFiles, LoadIntoTheMiddleReplacesOnlyThosePages) {
+  buildChart(2, 50);
+  save("TWO");
+  t.start();
+  buildChart(6);
+  t.e.st.currentPage = 3;
+  ASSERT_TRUE(fetchPage(t.e, 3));
+  load("TWO");
+  EXPECT_EQ(t.e.st.pageCount, 6);
+  const std::vector<PageImage> expected = {filledImage(1),  filledImage(2), filledImage(51),
+                                           filledImage(52), filledImage(5), filledImage(6)};
+  EXPECT_EQ(chartPages(), expected);
+}
+
+TEST_F(ChartFiles, LoadOfAMissingFileChangesNoPage) {
+  buildChart(2);
+  fillPage(30);  // unsaved changes stay
+  const PageImage shown = pageImage();
+  t.e.st.cursorRow = 3;
+  t.e.st.chartSaved = 1;
+  anyKey();
+  load("NOSUCH");
+  EXPECT_EQ(t.e.st.messageText, "DISK ERROR");
+  EXPECT_EQ(t.e.st.pageCount, 2);
+  EXPECT_EQ(pageImage(), shown);
+  EXPECT_EQ(storedPage(2), filledImage(2));
+  EXPECT_EQ(t.e.st.cursorRow, 1);
+  EXPECT_EQ(t.e.st.chartSaved, 0);
+  EXPECT_TRUE(t.keyboard.keys.empty());
+}
+
+TEST_F(ChartFiles, HeaderThatIsNotAPageCountIsAnUnreadableFile) {
+  const char* headers[] = {" 0 \r\n", "-3 \r\n", " 2.5 \r\n", "chart\r\n", "\r\n", ""};
+  for (const char* header : headers) {
+    SCOPED_TRACE(header);
+    t.start();
+    buildChart(2);
+    fillPage(8);
+    const PageImage shown = pageImage();
+    writeFile("BAD", header + emptyPage());
+    anyKey();
+    load("BAD");
+    EXPECT_EQ(t.e.st.messageText, "DISK ERROR");
+    EXPECT_EQ(t.e.st.pageCount, 2);
+    EXPECT_EQ(pageImage(), shown);
+    EXPECT_EQ(storedPage(2), filledImage(2));
+    EXPECT_TRUE(t.keyboard.keys.empty());
+  }
+}
+
+TEST_F(ChartFiles, TruncatedChartKeepsWhatWasReadAndEmptiesTheRest) {
+  // Three pages announced; the second is cut short in a text line.
+  const std::string page2 = recordOf(2);
+  const std::string cut = page2.substr(0, page2.size() / 2);
+  writeFile("CUT", " 3 \r\n" + recordOf(1) + cut);
+  // Leftovers of an earlier run under the names of pages 2 and 3.
+  fillPage(77);
+  ASSERT_TRUE(storePage(t.e, "P02.$$$"));
+  ASSERT_TRUE(storePage(t.e, "P03.$$$"));
+  t.start();
+  anyKey();
+  load("CUT");
+  EXPECT_EQ(t.e.st.messageText, "DISK ERROR");
+  EXPECT_EQ(t.e.st.pageCount, 3);
+  EXPECT_EQ(t.e.st.currentPage, 1);
+  EXPECT_EQ(pageImage(), filledImage(1));
+
+  // Page 2 holds the cells before the damage and nothing else.
+  ASSERT_TRUE(fetchPage(t.e, 2));
+  const PageImage full = filledImage(2);
+  int readCells = 0;
+  for (int n = 1; n <= kCells; ++n) {
+    const int row = (n - 1) % 12 + 1, col = (n - 1) / 12 + 1;
+    const SymbolCode code = t.e.page.cellSymbol[row][col];
+    if (code != full.symbols[row][col]) {
+      for (int m = n; m <= kCells; ++m) {
+        ASSERT_EQ(t.e.page.cellSymbol[(m - 1) % 12 + 1][(m - 1) / 12 + 1], kEmptySymbol) << m;
+        for (int k = 1; k <= kLinesPerCell; ++k) ASSERT_EQ(t.e.page.cellText[m][k], t.e.st.blankLine);
+      }
+      break;
+    }
+    ++readCells;
+  }
+  EXPECT_GT(readCells, 0);
+  EXPECT_LT(readCells, kCells);
+  // Page 3 was counted but never reached: empty, not the leftover.
+  ASSERT_TRUE(fetchPage(t.e, 3));
+  EXPECT_EQ(pageImage(), filledImage(1000));  // fillPage is never empty...
+}
+
+}  // namespace
+}  // namespace kestra::test

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "store/page_store.h"
+#include "store_rig.h"
+#include "symbols/catalogue.h"
+
+namespace kestra::test {
+namespace {
+
+const std::string kEmptyCodeLine = " 30 \r\n";
+const std::string kFE(1, static_cast<char>(254));
+
+std::string emptyCells(int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += kEmptyCodeLine;
+  return out;
+}
+
+using PageStore = StoreTest;
+
+TEST_F(PageStore, AllEmptyPageIs48CodeLinesOf288Bytes) {
+  ASSERT_TRUE(storePage(t.e, "PAGE.TXT"));
+  const std::string bytes = readFile("PAGE.TXT");
+  EXPECT_EQ(bytes.size(), 288u);
+  EXPECT_EQ(bytes, emptyCells(48));
+}
+
+TEST_F(PageStore, OnlySecondOfThreeFieldsFilledGives33Characters) {
+  ASSERT_EQ(fieldCount(t.e.fields, Process), 3);
+  t.e.page.cellSymbol[1][1] = Process;
+  const TextLine text = TextLine::of("X     Hello");
+  t.e.page.cellText[1][2] = text;
+  t.e.page.cellText[1][5] = TextLine::of("Xhidden beyond the fields");  // not written
+  ASSERT_TRUE(storePage(t.e, "PAGE.TXT"));
+  const std::string line = kFE + std::string(text.all()) + kFE;
+  ASSERT_EQ(line.size(), 33u);
+  EXPECT_EQ(readFile("PAGE.TXT"), " 1 \r\n" + line + "\r\n" + emptyCells(47));
+}
+
+TEST_F(PageStore, SixFilledFieldsGive186Characters) {
+  ASSERT_EQ(fieldCount(t.e.fields, FreeText), 6);
+  t.e.page.cellSymbol[12][4] = FreeText;  // cell 48, the last entry
+  std::string line;
+  for (int k = 1; k <= 6; ++k) {
+    t.e.page.cellText[48][k] = TextLine::of("Xline " + std::to_string(k));
+    line += t.e.page.cellText[48][k].all();
+  }
+  ASSERT_TRUE(storePage(t.e, "PAGE.TXT"));
+  ASSERT_EQ(line.size(), 186u);
+  EXPECT_EQ(readFile("PAGE.TXT"), emptyCells(47) + " 29 \r\n" + line + "\r\n");
+}
+
+TEST_F(PageStore, StoredPageReadsBackUnchanged) {
+  fillPage(7);
+  const PageImage before = pageImage();
+  ASSERT_TRUE(storeCurrentPage(t.e));
+  EXPECT_TRUE(std::filesystem::exists("P01.$$$"));
+  fillPage(8);
+  ASSERT_TRUE(fetchPage(t.e, 1));
+  EXPECT_EQ(pageImage(), before);
+  EXPECT_EQ(t.e.st.diskError, 0);
+}
+
+TEST_F(PageStore, ReadingBlanksLinesBeyondFieldsAndLeavesRecoverSlot) {
+  ASSERT_TRUE(storePage(t.e, "P01.$$$"));  // an empty page
+  fillPage(3);                             // text on every line of every cell
+  const auto recoverLines = t.e.page.cellText[kRecoverSlot] = {
+      TextLine{}, TextLine::of("Xr1"), TextLine::of("Xr2"), TextLine::of("Xr3"),
+      TextLine::of("Xr4"), TextLine::of("Xr5"), TextLine::of("Xr6")};
+  ASSERT_TRUE(fetchPage(t.e, 1));
+  for (int n = 1; n <= kCells; ++n)
+    for (int k = 1; k <= kLinesPerCell; ++k) ASSERT_EQ(t.e.page.cellText[n][k], t.e.st.blankLine) << n << "/" << k;
+  EXPECT_EQ(t.e.page.cellText[kRecoverSlot], recoverLines);
+}
+
+TEST_F(PageStore, LineFeedOnlyFileReadsLikeCrLf) {
+  fillPage(4);
+  const PageImage before = pageImage();
+  ASSERT_TRUE(storeCurrentPage(t.e));
+  std::string bytes = readFile("P01.$$$");
+  std::string lf;
+  for (char c : bytes)
+    if (c != '\r') lf += c;
+  writeFile("P01.$$$", lf);
+  fillPage(5);
+  ASSERT_TRUE(fetchPage(t.e, 1));
+  EXPECT_EQ(pageImage(), before);
+}
+
+TEST_F(PageStore, MissingFinalLineEndIsAccepted) {
+  t.e.page.cellSymbol[12][4] = Connector;
+  t.e.page.cellText[48][1] = TextLine::of("X             42");
+  ASSERT_TRUE(storeCurrentPage(t.e));
+  std::string bytes = readFile("P01.$$$");
+  bytes.resize(bytes.size() - 2);
+  writeFile("P01.$$$", bytes);
+  clearAllText(t.e);
+  ASSERT_TRUE(fetchPage(t.e, 1));
+  EXPECT_EQ(t.e.page.cellSymbol[12][4], Connector);
+  EXPECT_EQ(t.e.page.cellText[48][1], TextLine::of("X             42"));
+}
+
+// The second cell's entry is damaged in each case: the first cell is read,
+// everything from the damaged one on is empty, and "DISK ERROR" is reported.
+struct DamagedEntry {
+  const char* name;
+  std::string secondEntry;
+};
+
+TEST_F(PageStore, DamagedEntryIsReadFailureAndLeavesTheRestEmpty) {
+  const std::string firstEntry = " 23 \r\n" + std::string(TextLine::of("X             ab").all()) + "\r\n";
+  const std::string fullText = std::string(TextLine::of("Xabc").all());
+  const DamagedEntry cases[] = {
+      {"code 0", " 0 \r\n"},
+      {"code 31", " 31 \r\n"},
+      {"negative code", "-1 \r\n"},
+      {"fraction", " 2.5 \r\n" + kFE + kFE + kFE + "\r\n"},
+      {"letters", " x \r\n"},
+      {"empty line", "\r\n"},
+      {"huge code", " 99999999999999999999 \r\n"},
+      {"code and garbage", " 3 4 \r\n"},
+      {"end of file", ""},
+      {"missing text line", " 1 \r\n"},
+      {"text line ends early", " 1 \r\n" + kFE + fullText.substr(0, 20) + "\r\n"},
+      {"text line lacks a field", " 1 \r\n" + kFE + fullText + "\r\n"},
+      {"empty text line", " 1 \r\n\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile("P01.$$$", firstEntry + c.secondEntry + emptyCells(46));
+    fillPage(9);
+    anyKey();
+    t.e.st.diskError = 0;
+    EXPECT_FALSE(fetchPage(t.e, 1));
+    EXPECT_EQ(t.e.st.diskError, 1);
+    EXPECT_EQ(t.e.st.messageText, "DISK ERROR");
+    EXPECT_TRUE(t.keyboard.keys.empty());
+    EXPECT_EQ(t.e.page.cellSymbol[1][1], Connector);
+    EXPECT_EQ(t.e.page.cellText[1][1], TextLine::of("X             ab"));
+    for (int n = 2; n <= kCells; ++n) {
+      ASSERT_EQ(t.e.page.cellSymbol[(n - 1) % 12 + 1][(n - 1) / 12 + 1], kEmptySymbol) << n;
+      for (int k = 1; k <= kLinesPerCell; ++k) ASSERT_EQ(t.e.page.cellText[n][k], t.e.st.blankLine) << n;
+    }
+  }
+}
+
+TEST_F(PageStore, MissingPageFileIsDiskErrorAndAnEmptyPage) {
+  fillPage(2);
+  anyKey();
+  EXPECT_FALSE(fetchPage(t.e, 3));
+  EXPECT_EQ(t.e.st.messageText, "DISK ERROR");
+  EXPECT_EQ(t.tone.tones.back(), (std::pair<int, int>{800, 4}));
+  for (int col = 1; col <= kCols; ++col)
+    for (int row = 1; row <= kRows; ++row) ASSERT_EQ(t.e.page.cellSymbol[row][col], kEmptySymbol);
+}
+
+TEST_F(PageStore, StoringToAFullDeviceIsDiskFull) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  anyKey();
+  EXPECT_FALSE(storePage(t.e, "/dev/full"));
+  EXPECT_EQ(t.e.st.diskError, 1);
+  EXPECT_EQ(t.e.st.messageText, "DISK FULL");
+  EXPECT_EQ(t.e.st.promptText, "Press any key to continue.");
+}
+
+TEST_F(PageStore, StoringIntoAMissingFolderIsDiskError) {
+  anyKey();
+  EXPECT_FALSE(storePage(t.e, "no-such-folder/P01.$$$"));
+  EXPECT_EQ(t.e.st.messageText, "DISK ERROR");
+}
+
+TEST_F(PageStore, StoreCurrentPageUsesTheCurrentPagesEntry) {
+  t.e.st.pageCount = 3;
+  t.e.st.currentPage = 2;
+  t.e.pageFileName[2] = "P17.$$$";
+  ASSERT_TRUE(storeCurrentPage(t.e));
+  EXPECT_EQ(folderNames(), (std::set<std::string>{"P17.$$$"}));
+}
+
+TEST_F(PageStore, ShowWholePageMovesTheCursorHome) {
+  t.e.st.cursorRow = 7;
+  t.e.st.cursorCol = 3;
+  t.e.st.cellX = static_cast<int16_t>(cellCornerX(3));
+  t.e.st.cellY = static_cast<int16_t>(cellCornerY(7));
+  t.e.st.redrawLeft = t.e.st.redrawRight = 2;
+  showWholePage(t.e);
+  EXPECT_EQ(t.e.st.cursorRow, 1);
+  EXPECT_EQ(t.e.st.cursorCol, 1);
+  EXPECT_EQ(t.e.st.cellX, 271);
+  EXPECT_EQ(t.e.st.cellY, 4);
+  EXPECT_EQ(t.e.st.redrawLeft, 1);
+  EXPECT_EQ(t.e.st.redrawTop, 1);
+  EXPECT_EQ(t.e.st.redrawRight, 4);
+  EXPECT_EQ(t.e.st.redrawBottom, 12);
+  EXPECT_EQ(t.e.st.currentCell, 1);
+}
+
+TEST(NumberLine, IsWrittenBetweenSpacesOrAfterAMinus) {
+  EXPECT_EQ(numberLine(30), " 30 \r\n");
+  EXPECT_EQ(numberLine(7), " 7 \r\n");
+  EXPECT_EQ(numberLine(-4), "-4 \r\n");
+}
+
+}  // namespace
+}  // namespace kestra::test

@@ -1,0 +1,32 @@
+#include "support/typeahead_keyboard.h"
+
+#include "model/model.h"
+#include "ui/workspace.h"
+
+namespace kestra::test {
+
+std::optional<RawKey> TypeAheadKeyboard::pollKey() {
+  ++polls;
+  if (keys.empty()) return std::nullopt;
+  const RawKey key = keys.front().key;
+  keys.pop_front();
+  return key;
+}
+
+std::optional<RawKey> TypeAheadKeyboard::pollKeyWithin(int) {
+  ++windowWaits;
+  if (onWindowWait) onWindowWait();
+  if (keys.empty()) return std::nullopt;
+  const RawKey key = keys.front().key;
+  keys.pop_front();
+  return key;
+}
+
+void TypeAheadEditor::start() {
+  initEditorState(e);
+  e.st.hasColorAdapter = 1;
+  buildTables(e);
+  drawWorkspace(e);
+}
+
+}  // namespace kestra::test
