@@ -6,13 +6,16 @@
 #include "store/new_quit.h"
 #include "ui/cursor.h"
 #include "ui/menu.h"
+#include "ui/prompts.h"
 #include "ui/workspace.h"
 
 namespace kestra {
 namespace {
 
-// Closing the window asks like QUIT does.
+// Closing the window asks like QUIT does, with QUIT's name on the message line.
 void closeWindow(Editor& e) {
+  e.st.messageText = e.menuName[1];
+  showMessage(e);
   quitProgram(e);
   showHotkeyLine(e);
   showStatusLine(e);

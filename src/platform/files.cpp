@@ -71,8 +71,11 @@ std::string resolveFileName(std::string_view typed) {
       std::string next = joined(path, part);
       if (!exists(next) && part != "." && part != "..") {
         const std::string match = caseBlindMatch(path, part);
-        if (match.empty()) return name;  // nothing like it: the name as typed
-        next = joined(path, match);
+        if (!match.empty()) {
+          next = joined(path, match);
+        } else if (end != name.size()) {
+          return name;  // no such folder: the name as typed
+        }  // a new file in a folder found: created as typed
       }
       path = next;
     }

@@ -60,7 +60,7 @@ class PrintJob {
   bool open_ = true;
 };
 
-enum class PageEnd { Printed, Stopped, PrinterFailed, DiskFailed };
+enum class PageEnd { Printed, Stopped, PrinterFailed, StoreFailed, DiskFailed };
 
 // Renders the 48 cells of the working page band by band and sends them.
 PageEnd printWorkingPage(Editor& e) {
@@ -86,7 +86,7 @@ PageEnd sendPages(Editor& e) {
   showPrompt(e);
 
   e.st.diskError = 0;
-  if (e.st.printFromFiles == 1 && (!storeCurrentPage(e) || e.st.diskError)) return PageEnd::DiskFailed;
+  if (e.st.printFromFiles == 1 && (!storeCurrentPage(e) || e.st.diskError)) return PageEnd::StoreFailed;
 
   for (int p = e.st.firstPrintPage; p <= e.st.lastPrintPage; ++p) {
     if (e.st.printFromFiles == 1 && (!fetchPage(e, p) || e.st.diskError)) return PageEnd::DiskFailed;
@@ -126,11 +126,14 @@ void printPages(Editor& e, int first, int last) {
   e.st.printFromFiles = (last == e.st.currentPage && last == first) ? 0 : 1;
 
   PrintJob job(e.pf.printer);
-  if (sendPages(e) == PageEnd::PrinterFailed) reportPrinterNotReady(e);
+  const PageEnd end = sendPages(e);
+  if (end == PageEnd::PrinterFailed) reportPrinterNotReady(e);
   job.end();
 
   // Clean-up: the current page back in memory and the cursor where it was.
-  if (e.st.printFromFiles == 1) fetchPage(e, e.st.currentPage);
+  // When storing the current page failed, its file is incomplete and the
+  // working page is still the true copy: it is kept rather than read back.
+  if (e.st.printFromFiles == 1 && end != PageEnd::StoreFailed) fetchPage(e, e.st.currentPage);
   e.st.cursorCol = savedCol;
   e.st.cursorRow = savedRow;
   e.st.currentSymbol = savedSymbol;

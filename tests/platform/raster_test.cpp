@@ -266,7 +266,9 @@ TEST(CaptureBlock, ZoomCaptureReusesStorageAndXorClearsIt) {
   for (int y = 0; y < kScreenHeight; ++y)
     for (int x = 0; x < kScreenWidth; ++x) {
       const bool inside = x >= 8 && x <= 247 && y >= 9 && y <= 72;
-      if (inside) ASSERT_EQ(s.pixel(x, y), 0) << x << "," << y;
+      if (inside) {
+        ASSERT_EQ(s.pixel(x, y), 0) << x << "," << y;
+      }
     }
   captureBlock(s, 8, 9, 247, 72, buffer);
   EXPECT_EQ(buffer.rows.data(), storage);
@@ -298,7 +300,6 @@ void fillByHand(Screen& s, int x0, int y0, int paint, int border) {
 
 TEST(FillArea, ClosedBoxFillsInsideOnly) {
   Screen s;
-  drawOutline(s, "BM");  // nothing
   s.curX = 100;
   s.curY = 50;
   s.drawColour = 1;

@@ -125,7 +125,9 @@ TEST(PrintBand, ZoomWindowGoesIntoItsColumnSlot) {
     EXPECT_TRUE(bandDot(rig.e, 31, left + 92));
     for (int row = 0; row < 64; ++row)
       for (int b = 0; b < 120; ++b)
-        if (b / 30 != j - 1) ASSERT_EQ(rig.e.rasterBuffer[static_cast<size_t>(120 * row + b)], 0xAA) << "other slots kept";
+        if (b / 30 != j - 1) {
+          ASSERT_EQ(rig.e.rasterBuffer[static_cast<size_t>(120 * row + b)], 0xAA) << "other slots kept";
+        }
   }
 }
 

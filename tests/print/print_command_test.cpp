@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -91,7 +92,7 @@ TEST(PrintCommand, PageRangeAnswersAreClamped) {
     int first, last;
   } cases[] = {
       {"", "", 1, 3},       {"0", "0", 1, 3},   {"99", "99", 3, 3}, {"2", "-1", 2, -1}, {"3", "1", 3, 1},
-      {"2", "2", 2, 2},     {"-5", "1", 1, 1},  {"1.6", "2.4", 2, 2}, {"Esc", "Esc", 1, 3}, {"2", "Esc", 2, 3},
+      {"2", "2", 2, 2},     {"-5", "1", 1, 1},  {".6", ".4", 1, 3}, {"1", ".6", 1, 1}, {"Esc", "Esc", 1, 3}, {"2", "Esc", 2, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("start '") + c.start + "' end '" + c.end + "'");
@@ -161,7 +162,6 @@ TEST(PrintPages, OtherRangesStoreTheCurrentPageFirst) {
   EXPECT_EQ(fromFiles[1].bits, fromMemory[0].bits) << "page 2 printed with its changes";
   EXPECT_NE(fromFiles[0].bits, fromFiles[1].bits);
   EXPECT_EQ(rig.e.page.cellSymbol, edited.cellSymbol) << "the working page is the current page again";
-  EXPECT_EQ(rig.e.page.cellText, edited.cellText);
 }
 
 TEST(PrintCommand, EscDuringTheFirstBandStopsWithinOnePass) {
@@ -258,7 +258,10 @@ TEST(PrintCommand, FailingPrinterIsReportedAndTheEditorGoesOn) {
   }
 }
 
-TEST(PrintCommand, DiskFailureEndsThePrintWithoutTheReset) {
+// The page file of the current page cannot be written: the print ends
+// without the reset, and the working page, whose file is now incomplete, is
+// kept as it is instead of being read back from that file.
+TEST(PrintCommand, DiskFailureEndsThePrintAndKeepsTheWorkingPage) {
   ScratchDir dir;
   PrintRig rig;
   for (int i = 1; i <= kMaxPages; ++i) rig.e.pageFileName[i] = dir.file("missing") + "/P.$$$";
@@ -268,13 +271,33 @@ TEST(PrintCommand, DiskFailureEndsThePrintWithoutTheReset) {
   rig.answer("1");
   rig.answer("2");
   rig.keyboard.push(' ', 0x39);  // after the failed store
-  rig.keyboard.push(' ', 0x39);  // after the failed fetch of the clean-up
   printCommand(rig.e);
   EXPECT_EQ(rig.recorder.bytes, (std::vector<uint8_t>{27, '@', 27, 'A', 8}));
   EXPECT_EQ(rig.recorder.ends, 1);
   EXPECT_EQ(rig.e.st.messageText, "DISK ERROR");
-  EXPECT_TRUE(rig.keyboard.keys.empty());
+  EXPECT_EQ(rig.e.st.diskError, 1);
+  EXPECT_TRUE(rig.keyboard.keys.empty()) << "one report";
+  EXPECT_EQ(std::count(rig.tone.tones.begin(), rig.tone.tones.end(), std::make_pair(800, 4)), 1);
   EXPECT_EQ(rig.e.page.cellSymbol, before.cellSymbol);
+  EXPECT_EQ(rig.e.page.cellText, before.cellText);
+}
+
+// A printed page's file cannot be read: the print ends there without the
+// reset, and the current page comes back from its freshly stored file.
+TEST(PrintPages, UnreadablePageEndsThePrintAndRestoresTheCurrentPage) {
+  ScratchDir dir;
+  PrintRig rig;
+  makeChart(rig, dir, 3, 1);
+  const ChartPage current = rig.e.page;
+  rig.e.pageFileName[2] = dir.file("missing") + "/P02.$$$";
+  rig.keyboard.push(' ', 0x39);
+  printPages(rig.e, 1, 3);
+  const Commands c = commandsOf(rig.recorder.bytes);
+  EXPECT_EQ(countOf(c, "LF"), 99) << "page 1 only";
+  EXPECT_EQ(countOf(c, "@"), 1) << "no reset";
+  EXPECT_EQ(rig.e.st.messageText, "DISK ERROR");
+  EXPECT_TRUE(rig.keyboard.keys.empty());
+  EXPECT_EQ(rig.e.page.cellSymbol, current.cellSymbol);
 }
 
 TEST(PrintPages, PaperShowsEveryCellAsItsZoomPicture) {

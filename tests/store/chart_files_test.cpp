@@ -20,12 +20,15 @@ std::string emptyPage() {
 class ChartFiles : public StoreTest {
  protected:
   // SAVE, typing the name.
-  void save(std::string_view name) {
+  // reports: the disk error reports expected, each ended by a key.
+  void save(std::string_view name, int reports = 0) {
     typeName(name);
+    for (int i = 0; i < reports; ++i) anyKey();
     saveChart(t.e);
   }
-  void load(std::string_view name) {
+  void load(std::string_view name, int reports = 0) {
     typeName(name);
+    for (int i = 0; i < reports; ++i) anyKey();
     loadChart(t.e);
   }
   // Every page of the chart as its file holds it (the current one as shown).
@@ -148,8 +151,7 @@ TEST_F(ChartFiles, LoadOfAMissingFileChangesNoPage) {
   const PageImage shown = pageImage();
   t.e.st.cursorRow = 3;
   t.e.st.chartSaved = 1;
-  anyKey();
-  load("NOSUCH");
+  load("NOSUCH", 1);
   EXPECT_EQ(t.e.st.messageText, "DISK ERROR");
   EXPECT_EQ(t.e.st.pageCount, 2);
   EXPECT_EQ(pageImage(), shown);
@@ -160,16 +162,19 @@ TEST_F(ChartFiles, LoadOfAMissingFileChangesNoPage) {
 }
 
 TEST_F(ChartFiles, HeaderThatIsNotAPageCountIsAnUnreadableFile) {
-  const char* headers[] = {" 0 \r\n", "-3 \r\n", " 2.5 \r\n", "chart\r\n", "\r\n", ""};
-  for (const char* header : headers) {
-    SCOPED_TRACE(header);
+  const std::pair<const char*, std::string> files[] = {
+      {"zero pages", " 0 \r\n" + emptyPage()},   {"negative count", "-3 \r\n" + emptyPage()},
+      {"fraction", " 2.5 \r\n" + emptyPage()},   {"text", "chart\r\n" + emptyPage()},
+      {"empty line", "\r\n" + emptyPage()},       {"empty file", ""},
+  };
+  for (const auto& [what, bytes] : files) {
+    SCOPED_TRACE(what);
     t.start();
     buildChart(2);
     fillPage(8);
     const PageImage shown = pageImage();
-    writeFile("BAD", header + emptyPage());
-    anyKey();
-    load("BAD");
+    writeFile("BAD", bytes);
+    load("BAD", 1);
     EXPECT_EQ(t.e.st.messageText, "DISK ERROR");
     EXPECT_EQ(t.e.st.pageCount, 2);
     EXPECT_EQ(pageImage(), shown);
@@ -188,8 +193,7 @@ TEST_F(ChartFiles, TruncatedChartKeepsWhatWasReadAndEmptiesTheRest) {
   ASSERT_TRUE(storePage(t.e, "P02.$$$"));
   ASSERT_TRUE(storePage(t.e, "P03.$$$"));
   t.start();
-  anyKey();
-  load("CUT");
+  load("CUT", 1);
   EXPECT_EQ(t.e.st.messageText, "DISK ERROR");
   EXPECT_EQ(t.e.st.pageCount, 3);
   EXPECT_EQ(t.e.st.currentPage, 1);
@@ -215,8 +219,107 @@ TEST_F(ChartFiles, TruncatedChartKeepsWhatWasReadAndEmptiesTheRest) {
   EXPECT_LT(readCells, kCells);
   // Page 3 was counted but never reached: empty, not the leftover.
   ASSERT_TRUE(fetchPage(t.e, 3));
-  EXPECT_EQ(pageImage(), filledImage(1000));  // fillPage is never empty...
+  EXPECT_EQ(pageImage(), emptyImage());
 }
+
+TEST_F(ChartFiles, FailedLoadShortensTheChartWhenEmptyPagesCannotBeStored) {
+  // The chart ends after its header; page 2's name cannot be written.
+  writeFile("SHORT", " 3 \r\n");
+  t.e.pageFileName[3] = "no-such-folder/P03.$$$";
+  load("SHORT", 1);
+  EXPECT_EQ(t.e.st.messageText, "DISK ERROR");
+  EXPECT_EQ(t.e.st.pageCount, 2);
+  EXPECT_EQ(pageImage(), emptyImage());
+  EXPECT_EQ(storedPage(2), emptyImage());
+}
+
+TEST_F(ChartFiles, LineFeedOnlyChartLoadsLikeCrLf) {
+  buildChart(3);
+  save("CRLF");
+  const auto saved = chartPages();
+  std::string lf;
+  for (char c : readFile("CRLF"))
+    if (c != '\r') lf += c;
+  writeFile("LF", lf);
+  t.start();
+  load("LF");
+  EXPECT_EQ(t.e.st.pageCount, 3);
+  EXPECT_EQ(chartPages(), saved);
+}
+
+TEST_F(ChartFiles, FailedSaveLeavesTheOldChartIntact) {
+  writeFile("CHART.KST", " 1 \r\n" + recordOf(5));
+  const std::string old = readFile("CHART.KST");
+  // Page 2 was never stored: its file is missing when SAVE reads it.
+  fillPage(1);
+  const PageImage shown = pageImage();
+  t.e.st.pageCount = 2;
+  t.e.st.chartSaved = 0;
+  save("CHART.KST", 1);
+  EXPECT_EQ(t.e.st.messageText, "DISK ERROR");
+  EXPECT_EQ(readFile("CHART.KST"), old);
+  EXPECT_EQ(folderNames(), (std::set<std::string>{"CHART.KST", "P01.$$$"}));  // no partial file left
+  EXPECT_EQ(t.e.st.chartSaved, 0);
+  EXPECT_EQ(pageImage(), shown);  // read back from its file
+  EXPECT_TRUE(t.keyboard.keys.empty());
+}
+
+TEST_F(ChartFiles, SaveThatCannotStoreTheCurrentPageCreatesNoFile) {
+  t.e.pageFileName[1] = "no-such-folder/P01.$$$";
+  save("CHART", 1);
+  EXPECT_EQ(t.e.st.messageText, "DISK ERROR");
+  EXPECT_TRUE(folderNames().empty());
+}
+
+TEST_F(ChartFiles, SaveToAFullDiskIsDiskFull) {
+  struct stat info;
+  if (::stat("/dev/full", &info) != 0 || !S_ISCHR(info.st_mode)) GTEST_SKIP() << "no /dev/full";
+  t.e.st.chartSaved = 0;
+  save("/dev/full", 1);
+  EXPECT_EQ(t.e.st.messageText, "DISK FULL");
+  EXPECT_EQ(t.e.st.chartSaved, 0);
+  ASSERT_EQ(::stat("/dev/full", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));  // written to, never replaced
+  EXPECT_EQ(folderNames(), (std::set<std::string>{"P01.$$$"}));
+}
+
+TEST_F(ChartFiles, SaveOverAnExistingChartReplacesItAndKeepsItsMode) {
+  writeFile("CHART.KST", "old content");
+  ::chmod("CHART.KST", 0640);
+  save("CHART.KST");
+  EXPECT_EQ(readFile("CHART.KST"), " 1 \r\n" + emptyPage());
+  struct stat info;
+  ASSERT_EQ(::stat("CHART.KST", &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST_F(ChartFiles, SaveThroughALinkReplacesTheFileItPointsAt) {
+  std::filesystem::create_directory("charts");
+  writeFile("charts/real.kst", "old");
+  std::filesystem::create_symlink("charts/real.kst", "LINK");
+  save("LINK");
+  EXPECT_TRUE(std::filesystem::is_symlink("LINK"));
+  EXPECT_EQ(readFile("charts/real.kst"), " 1 \r\n" + emptyPage());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("charts"), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(ChartFiles, TypedNamesKeepDosHabits) {
+  // A drive letter is dropped, "\\" is a folder separator, and letter case
+  // finds an existing file.
+  std::filesystem::create_directory("Sub");
+  writeFile("chart.kst", "old");
+  save("A:CHART.KST");
+  EXPECT_EQ(readFile("chart.kst"), " 1 \r\n" + emptyPage());
+  EXPECT_FALSE(folderNames().count("CHART.KST"));
+  save("b:SUB\\NEW.KST");
+  EXPECT_EQ(readFile("Sub/NEW.KST"), " 1 \r\n" + emptyPage());
+  buildChart(2);
+  save("X");
+  t.start();
+  load("a:x");
+  EXPECT_EQ(t.e.st.pageCount, 2);
+}
+
 
 }  // namespace
 }  // namespace kestra::test

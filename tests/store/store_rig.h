@@ -121,6 +121,14 @@ class StoreTest : public ::testing::Test {
     e.page = kept;
     return image;
   }
+  // An empty page: code 30 everywhere.
+  PageImage emptyImage() {
+    const ChartPage kept = t.e.page;
+    clearGrid(t.e);
+    PageImage image = pageImage();
+    t.e.page = kept;
+    return image;
+  }
   // What page `mark` of fillPage holds.
   PageImage filledImage(int mark) {
     const ChartPage kept = t.e.page;

@@ -613,5 +613,18 @@ TEST_F(PageKeys, FailedStoreKeepsThePage) {
   EXPECT_EQ(t.screen.textAt(kMessageRow, 3, 3), "Alt");
 }
 
+TEST_F(PageKeys, FailedFetchKeepsTheNewPageNumber) {
+  test::TestEditor t;
+  makeChart(t, 3);
+  fs::remove(t.e.pageFileName[2]);
+  t.key(0, kScanPgDn);
+  t.key(27, kScanEsc);  // answers "Press any key to continue."
+  runKeys(t);
+  EXPECT_EQ(t.e.st.currentPage, 2);
+  EXPECT_FALSE(t.tone.tones.empty());
+  EXPECT_EQ(solidCells(t.screen), 1);
+  EXPECT_EQ(t.screen.textAt(kPromptRow, 3, 11), "Page 2 of 3");
+}
+
 }  // namespace
 }  // namespace kestra

@@ -182,8 +182,10 @@ void DotMatrixPrinter::column(uint8_t bits) {
     }
     return;
   }
-  for (int r = 0; r < 8; ++r)
-    if (bits & (0x80 >> r)) setDot(x_, y_ + r);
+  if (bits != 0) {
+    for (int r = 0; r < 8; ++r)
+      if (bits & (0x80 >> r)) setDot(x_, y_ + r);
+  }
   ++x_;
 }
 

@@ -1,0 +1,202 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace kestra {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Files : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = fs::current_path();
+    std::string pattern = (fs::temp_directory_path() / "kestra-files-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    fs::current_path(folder_);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+  static void writeFile(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  static std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static std::vector<std::string> names(const std::string& folder) {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::directory_iterator(folder)) out.push_back(entry.path().filename());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+ private:
+  fs::path previous_;
+  std::string folder_;
+};
+
+TEST_F(Files, TypedNamesAreResolvedTheDosWay) {
+  fs::create_directory("Charts");
+  writeFile("Charts/Flow.kst", "");
+  writeFile("exact.txt", "");
+  writeFile("EXACT.TXT", "");
+  const std::pair<const char*, const char*> cases[] = {
+      {"A:exact.txt", "exact.txt"},         // drive letter dropped
+      {"c:EXACT.TXT", "EXACT.TXT"},         // the exact name comes first
+      {"Exact.Txt", "EXACT.TXT"},           // case-blind: the first in name order
+      {"charts\\flow.KST", "Charts/Flow.kst"},
+      {"d:CHARTS\\NEW.KST", "Charts/NEW.KST"},  // a new file in a folder found
+      {"missing/x", "missing/x"},           // as typed when nothing matches
+      {"new.kst", "new.kst"},
+      {"", ""},
+      {"1:x", "1:x"},                       // not a drive letter
+  };
+  for (const auto& [typed, path] : cases) EXPECT_EQ(resolveFileName(typed), path) << typed;
+}
+
+TEST_F(Files, WrittenTextReadsBackAsNumbersAndLines) {
+  TextOut out;
+  out.create("t.txt");
+  out.write("  -12 rest of line\r\n+7\nline one\r\n");
+  out.write("\r\nline \xFE two\nlast without end");
+  out.close();
+  EXPECT_FALSE(out.isOpen());
+
+  TextIn in;
+  in.open("t.txt");
+  EXPECT_EQ(in.readNumber(), -12);
+  EXPECT_EQ(in.readNumber(), 7);
+  EXPECT_EQ(in.readLine(), "line one");
+  EXPECT_EQ(in.readLine(), "");
+  EXPECT_EQ(in.readLine(), "line \xFE two");
+  EXPECT_EQ(in.readLine(), "last without end");
+  EXPECT_THROW(in.readLine(), DiskFailure);
+  EXPECT_THROW(in.readNumber(), DiskFailure);
+  in.close();
+}
+
+TEST_F(Files, ReadNumberNeedsDigits) {
+  for (const char* text : {"abc\r\n", "  \r\n", "-\r\n", ""}) {
+    writeFile("n.txt", text);
+    TextIn in;
+    in.open("n.txt");
+    EXPECT_THROW(in.readNumber(), DiskFailure) << text;
+  }
+}
+
+TEST_F(Files, CreateEmptiesAnExistingFile) {
+  writeFile("old.txt", "a long old content");
+  TextOut out;
+  out.create("old.txt");
+  out.write("new");
+  out.close();
+  EXPECT_EQ(readFile("old.txt"), "new");
+}
+
+TEST_F(Files, FailuresTellAFullDiskApart) {
+  auto failure = [](auto&& step) {
+    try {
+      step();
+    } catch (const DiskFailure& f) {
+      return f.full ? 2 : 1;
+    }
+    return 0;
+  };
+  EXPECT_EQ(failure([] { TextIn in; in.open("missing.txt"); }), 1);
+  EXPECT_EQ(failure([] { TextOut out; out.create("no/such/folder.txt"); }), 1);
+  EXPECT_EQ(failure([] { throwDiskFailure(ENOSPC); }), 2);
+  EXPECT_EQ(failure([] { throwDiskFailure(EDQUOT); }), 2);
+  EXPECT_EQ(failure([] { throwDiskFailure(EIO); }), 1);
+  if (fs::exists("/dev/full")) {
+    EXPECT_EQ(failure([] {
+                TextOut out;
+                out.create("/dev/full");
+                out.write("some bytes");
+                out.close();
+              }),
+              2);
+  }
+}
+
+TEST_F(Files, ListingHoldsOrdinaryVisibleFilesOnly) {
+  writeFile("CHART.KST", "");
+  writeFile("P01.$$$", "");
+  writeFile(".hidden", "");
+  fs::create_directory("folder");
+  fs::create_symlink("CHART.KST", "link");
+  fs::create_symlink("nowhere", "dangling");
+  std::vector<std::string> listed = listOrdinaryFiles(".");
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (std::vector<std::string>{"CHART.KST", "P01.$$$", "link"}));
+  EXPECT_THROW(listOrdinaryFiles("no-such-folder"), DiskFailure);
+  EXPECT_TRUE(listOrdinaryFiles("folder").empty());
+}
+
+TEST_F(Files, ReplacementTakesTheOldFilesPlaceOnlyOnCommit) {
+  writeFile("chart", "old");
+  ::chmod("chart", 0604);
+  {
+    ReplacingTextOut out;
+    out.create("chart");
+    out.write("new but unfinished");
+  }  // abandoned
+  EXPECT_EQ(readFile("chart"), "old");
+  EXPECT_EQ(names("."), std::vector<std::string>{"chart"});
+
+  ReplacingTextOut out;
+  out.create("chart");
+  out.write("new");
+  EXPECT_EQ(readFile("chart"), "old");
+  out.commit();
+  EXPECT_EQ(readFile("chart"), "new");
+  EXPECT_EQ(names("."), std::vector<std::string>{"chart"});
+  struct stat info;
+  ASSERT_EQ(::stat("chart", &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0604u);
+}
+
+TEST_F(Files, ReplacementOfANewFileLeavesNothingWhenAbandoned) {
+  {
+    ReplacingTextOut out;
+    out.create("fresh");
+    out.write("x");
+  }
+  EXPECT_TRUE(names(".").empty());
+  ReplacingTextOut out;
+  out.create("fresh");
+  out.write("x");
+  out.commit();
+  EXPECT_EQ(readFile("fresh"), "x");
+}
+
+TEST_F(Files, ReplacementWritesDevicesDirectly) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  ReplacingTextOut out;
+  out.create("/dev/full");
+  out.write("bytes");
+  try {
+    out.commit();
+    ADD_FAILURE() << "a full device took the bytes";
+  } catch (const DiskFailure& f) {
+    EXPECT_TRUE(f.full);
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+}  // namespace
+}  // namespace kestra
