@@ -232,21 +232,21 @@ void TextIn::open(const std::string& path) {
 
 long TextIn::readNumber() {
   if (file_ == nullptr) throw DiskFailure{};
-  int c = std::fgetc(file_);
-  while (c == ' ' || c == '\t') c = std::fgetc(file_);
+  int c = getc_unlocked(file_);
+  while (c == ' ' || c == '\t') c = getc_unlocked(file_);
   bool negative = false;
   if (c == '+' || c == '-') {
     negative = c == '-';
-    c = std::fgetc(file_);
+    c = getc_unlocked(file_);
   }
   if (c < '0' || c > '9') throwDiskFailure(std::ferror(file_) ? errno : 0);
   long value = 0;
   while (c >= '0' && c <= '9') {
     const int digit = c - '0';
     value = value > (LONG_MAX - digit) / 10 ? LONG_MAX : value * 10 + digit;  // saturates
-    c = std::fgetc(file_);
+    c = getc_unlocked(file_);
   }
-  while (c != '\n' && c != EOF) c = std::fgetc(file_);
+  while (c != '\n' && c != EOF) c = getc_unlocked(file_);
   if (c == EOF && std::ferror(file_)) throwDiskFailure(errno);
   return negative ? -value : value;
 }
@@ -254,11 +254,11 @@ long TextIn::readNumber() {
 std::string TextIn::readLine() {
   if (file_ == nullptr) throw DiskFailure{};
   std::string line;
-  int c = std::fgetc(file_);
+  int c = getc_unlocked(file_);
   if (c == EOF) throwDiskFailure(std::ferror(file_) ? errno : 0);
   while (c != '\n' && c != EOF) {
     line += static_cast<char>(c);
-    c = std::fgetc(file_);
+    c = getc_unlocked(file_);
   }
   if (c == EOF && std::ferror(file_)) throwDiskFailure(errno);
   if (!line.empty() && line.back() == '\r') line.pop_back();

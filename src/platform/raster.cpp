@@ -98,21 +98,75 @@ void captureBlock(const Screen& s, int x1, int y1, int x2, int y2, BlockImage& i
   image.width = static_cast<int16_t>(w);
   image.height = static_cast<int16_t>(h);
   const int rb = image.rowBytes();
-  image.rows.assign(static_cast<size_t>(rb) * h, 0);  // keeps the capacity
+  const size_t size = static_cast<size_t>(rb) * h;
+  // resize and assign keep the capacity the image already has.
+  if (y1 >= 0 && y2 < kScreenHeight)
+    image.rows.resize(size);
+  else
+    image.rows.assign(size, 0);
   const uint8_t lastMask = static_cast<uint8_t>(0xFF << ((8 - w % 8) % 8));
+  // Image byte j takes screen bytes first + j and first + j + 1 shifted by sh.
+  const int first = x1 >> 3;
+  const int sh = x1 & 7;
+  // Image bytes jLo..jHi read both screen bytes from inside the row.
+  const int jLo = std::max(0, -first);
+  const int jHi = std::min(rb - 1, kScreenRowBytes - 2 - first);
   const int yFrom = std::max(y1, 0);
   const int yTo = std::min(y2, kScreenHeight - 1);
   for (int y = yFrom; y <= yTo; ++y) {
     const uint8_t* src = s.bits.data() + static_cast<size_t>(y) * kScreenRowBytes;
     uint8_t* dst = image.rows.data() + static_cast<size_t>(y - y1) * rb;
-    if ((x1 & 7) == 0 && x1 >= 0 && x1 / 8 + rb <= kScreenRowBytes) {
-      std::memcpy(dst, src + x1 / 8, static_cast<size_t>(rb));
+    if (sh == 0 && jLo == 0 && jHi >= rb - 2) {
+      std::memcpy(dst, src + first, static_cast<size_t>(rb));
     } else {
-      for (int j = 0; j < rb; ++j) dst[j] = bitsAt(src, kScreenRowBytes, x1 + 8 * j);
+      for (int j = 0; j < rb; ++j) {
+        if (j >= jLo && j <= jHi) {
+          const uint8_t* p = src + first + j;
+          dst[j] = static_cast<uint8_t>(sh ? (p[0] << sh) | (p[1] >> (8 - sh)) : p[0]);
+        } else {
+          dst[j] = bitsAt(src, kScreenRowBytes, x1 + 8 * j);
+        }
+      }
     }
     dst[rb - 1] &= lastMask;
   }
 }
+
+namespace {
+
+// One image row onto screen bytes byteLo..byteHi of a screen row. Screen byte
+// byteLo takes image bytes first (-1 when the image starts inside that byte)
+// and first + 1 shifted left by sh; each next screen byte the next pair.
+template <PlaceMode mode>
+void placeRow(uint8_t* dst, const uint8_t* src, int rb, int byteLo, int byteHi, int first, int sh,
+              uint8_t maskLo, uint8_t maskHi) {
+  auto at = [&](int i) -> unsigned { return i >= 0 && i < rb ? src[i] : 0u; };
+  auto apply = [&](uint8_t& d, unsigned v, uint8_t mask) {
+    if constexpr (mode == PlaceMode::InvertedCopy) v = ~v;
+    if constexpr (mode == PlaceMode::Xor)
+      d = static_cast<uint8_t>(d ^ (v & mask));
+    else
+      d = static_cast<uint8_t>((d & ~mask) | (v & mask));
+  };
+  const int n = byteHi - byteLo + 1;
+  if (n == 1) {
+    apply(dst[byteLo], static_cast<uint8_t>((at(first) << 8 | at(first + 1)) << sh >> 8), static_cast<uint8_t>(maskLo & maskHi));
+    return;
+  }
+  apply(dst[byteLo], static_cast<uint8_t>((at(first) << 8 | at(first + 1)) << sh >> 8), maskLo);
+  // Interior bytes: both source bytes lie inside the row.
+  const uint8_t* p = src + first + 1;
+  uint8_t* d = dst + byteLo + 1;
+  if (sh == 0) {
+    for (int k = 1; k < n - 1; ++k, ++p, ++d) apply(*d, *p, 0xFF);
+  } else {
+    for (int k = 1; k < n - 1; ++k, ++p, ++d) apply(*d, static_cast<uint8_t>((p[0] << sh) | (p[1] >> (8 - sh))), 0xFF);
+  }
+  const int last = first + n - 1;
+  apply(dst[byteHi], static_cast<uint8_t>((at(last) << 8 | at(last + 1)) << sh >> 8), maskHi);
+}
+
+}  // namespace
 
 void placeBlock(Screen& s, int x, int y, const BlockImage& image, PlaceMode mode) {
   s.curX = x;
@@ -132,18 +186,19 @@ void placeBlock(Screen& s, int x, int y, const BlockImage& image, PlaceMode mode
   const int byteHi = xHi / 8;
   const uint8_t maskLo = spanMask(byteLo, xLo, xHi);
   const uint8_t maskHi = spanMask(byteHi, xLo, xHi);
-  const uint8_t invert = mode == PlaceMode::InvertedCopy ? 0xFF : 0x00;
-  for (int yy = yLo; yy <= yHi; ++yy) {
-    const uint8_t* src = image.rows.data() + static_cast<size_t>(yy - y) * rb;
-    uint8_t* dst = s.bits.data() + static_cast<size_t>(yy) * kScreenRowBytes;
-    for (int b = byteLo; b <= byteHi; ++b) {
-      const uint8_t mask = b == byteLo ? maskLo : (b == byteHi ? maskHi : 0xFF);
-      const uint8_t v = static_cast<uint8_t>(bitsAt(src, rb, b * 8 - x) ^ invert);
-      if (mode == PlaceMode::Xor)
-        dst[b] = static_cast<uint8_t>(dst[b] ^ (v & mask));
-      else
-        dst[b] = static_cast<uint8_t>((dst[b] & ~mask) | (v & mask));
-    }
+  // Screen byte byteLo starts at image bit byteLo * 8 - x.
+  const int offset = byteLo * 8 - x;
+  const int first = offset >> 3;  // -1 when the image starts inside that byte
+  const int sh = offset & 7;
+  auto rows = [&](auto placeOne) {
+    for (int yy = yLo; yy <= yHi; ++yy)
+      placeOne(s.bits.data() + static_cast<size_t>(yy) * kScreenRowBytes,
+               image.rows.data() + static_cast<size_t>(yy - y) * rb, rb, byteLo, byteHi, first, sh, maskLo, maskHi);
+  };
+  switch (mode) {
+    case PlaceMode::Copy: rows(placeRow<PlaceMode::Copy>); break;
+    case PlaceMode::InvertedCopy: rows(placeRow<PlaceMode::InvertedCopy>); break;
+    case PlaceMode::Xor: rows(placeRow<PlaceMode::Xor>); break;
   }
 }
 

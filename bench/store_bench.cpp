@@ -1,0 +1,123 @@
+// SAVE and LOAD of a full chart, and a page turn, on files in a scratch folder.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "model/editor.h"
+#include "model/model.h"
+#include "store/chart_files.h"
+#include "store/page_store.h"
+#include "symbols/catalogue.h"
+#include "ui/workspace.h"
+
+namespace {
+
+using namespace kestra;
+
+class IdleKeyboard : public Keyboard {
+ public:
+  RawKey readKey() override { return {27, 1}; }
+  std::optional<RawKey> pollKey() override { return std::nullopt; }
+  std::optional<RawKey> pollKeyWithin(int) override { return std::nullopt; }
+  RawKey waitFreshKey() override { return {27, 1}; }
+  int shiftFlags() override { return 0; }
+};
+
+class SilentTone : public Tone {
+ public:
+  void tone(int, int) override {}
+};
+
+class NoDisplay : public Display {
+ public:
+  bool probeColorAdapter() override { return true; }
+  void setMode(DisplayMode) override {}
+};
+
+class NoPrinter : public Printer {
+ public:
+  void begin() override {}
+  bool sendTested(uint8_t) override { return true; }
+  void sendUntested(uint8_t) override {}
+  void end() override {}
+};
+
+// A 20-page chart with a symbol in every cell and text in every field.
+struct StoreBench {
+  Screen screen;
+  IdleKeyboard keyboard;
+  SilentTone tone;
+  NoDisplay display;
+  NoPrinter printer;
+  Editor e{Platform{screen, keyboard, tone, display, printer}};
+  std::filesystem::path folder;
+
+  StoreBench() {
+    initEditorState(e);
+    e.st.hasColorAdapter = 1;
+    buildTables(e);
+    drawWorkspace(e);
+    std::string pattern = (std::filesystem::temp_directory_path() / "kestra-store-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) folder = pattern;
+    for (int i = 1; i <= kMaxPages; ++i) e.pageFileName[i] = (folder / e.pageFileName[i]).string();
+    e.st.chartFileName = (folder / "FULL.KST").string();
+    constexpr SymbolCode kWithText[] = {Process, DecisionLeft, Document, Annotation, FreeText, TerminalStart};
+    e.st.pageCount = kMaxPages;
+    for (int p = kMaxPages; p >= 1; --p) {
+      for (int col = 1; col <= kCols; ++col)
+        for (int row = 1; row <= kRows; ++row) {
+          const int n = cellNumber(row, col);
+          const SymbolCode code = kWithText[(n + p) % 6];
+          e.page.cellSymbol[row][col] = code;
+          for (int k = 1; k <= fieldCount(e.fields, code); ++k)
+            e.page.cellText[n][k] = TextLine::of("X page " + std::to_string(p) + " cell " + std::to_string(n) +
+                                                 " field " + std::to_string(k) + " ......");
+        }
+      e.st.currentPage = static_cast<int16_t>(p);
+      storeCurrentPage(e);
+    }
+  }
+  ~StoreBench() {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+};
+
+void BM_SaveFullChart(benchmark::State& state) {
+  StoreBench b;
+  for (auto _ : state) {
+    writeChartFile(b.e);
+    benchmark::DoNotOptimize(b.e.st.chartSaved);
+  }
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(b.e.st.chartFileName));
+}
+BENCHMARK(BM_SaveFullChart)->Unit(benchmark::kMillisecond);
+
+void BM_LoadFullChart(benchmark::State& state) {
+  StoreBench b;
+  writeChartFile(b.e);
+  for (auto _ : state) {
+    b.e.st.currentPage = 1;
+    readChartFile(b.e);
+    benchmark::DoNotOptimize(b.e.page.cellSymbol[1][1]);
+  }
+}
+BENCHMARK(BM_LoadFullChart)->Unit(benchmark::kMillisecond);
+
+void BM_PageTurn(benchmark::State& state) {
+  StoreBench b;
+  int page = 1;
+  for (auto _ : state) {
+    storeCurrentPage(b.e);
+    page = page % kMaxPages + 1;
+    b.e.st.currentPage = static_cast<int16_t>(page);
+    fetchPage(b.e, page);
+    benchmark::DoNotOptimize(b.e.page.cellSymbol[1][1]);
+  }
+}
+BENCHMARK(BM_PageTurn)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
