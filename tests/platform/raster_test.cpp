@@ -236,7 +236,8 @@ TEST(CaptureBlock, CopiesTheRectangleWithCleanPadding) {
   Screen s;
   randomise(s, 11);
   const int rects[][4] = {{8, 9, 247, 72}, {13, 5, 30, 9}, {0, 0, 639, 199}, {635, 190, 645, 205},
-                          {-4, -2, 3, 1},  {20, 20, 20, 20}, {30, 40, 10, 35}};
+                          {-4, -2, 3, 1},  {20, 20, 20, 20}, {30, 40, 10, 35}, {-16, 3, 20, 4},
+                          {632, 0, 660, 1}, {-3, 0, 700, 0}, {624, 7, 639, 8}};
   for (auto [x1, y1, x2, y2] : rects) {
     BlockImage img;
     captureBlock(s, x1, y1, x2, y2, img);
