@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "store/page_store.h"
@@ -143,6 +144,37 @@ TEST_F(PageStore, DamagedEntryIsReadFailureAndLeavesTheRestEmpty) {
       ASSERT_EQ(t.e.page.cellSymbol[(n - 1) % 12 + 1][(n - 1) / 12 + 1], kEmptySymbol) << n;
       for (int k = 1; k <= kLinesPerCell; ++k) ASSERT_EQ(t.e.page.cellText[n][k], t.e.st.blankLine) << n;
     }
+  }
+}
+
+TEST_F(PageStore, DamagedFilesNeverLeaveCodesOutsideTheCatalogue) {
+  fillPage(6);
+  ASSERT_TRUE(storeCurrentPage(t.e));
+  const std::string good = readFile("P01.$$$");
+  t.e.page.cellText[kRecoverSlot][3] = TextLine::of("Xkept");
+  const auto recoverLines = t.e.page.cellText[kRecoverSlot];
+  std::mt19937 random(4711);
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes = good;
+    const int changes = static_cast<int>(random() % 6) + 1;
+    for (int i = 0; i < changes; ++i) {
+      const size_t at = random() % bytes.size();
+      switch (random() % 3) {
+        case 0: bytes[at] = static_cast<char>(random() % 256); break;
+        case 1: bytes.erase(at, random() % 40); break;
+        default: bytes.insert(at, 1, "\r\n \xFE" "9-"[random() % 6]); break;
+      }
+    }
+    writeFile("P01.$$$", bytes);
+    anyKey();
+    fetchPage(t.e, 1);
+    t.keyboard.keys.clear();
+    for (int col = 1; col <= kCols; ++col)
+      for (int row = 1; row <= kRows; ++row) {
+        const SymbolCode code = t.e.page.cellSymbol[row][col];
+        ASSERT_TRUE(code >= 1 && code <= kSymbolCount) << round;
+      }
+    ASSERT_EQ(t.e.page.cellText[kRecoverSlot], recoverLines) << round;
   }
 }
 
