@@ -7,6 +7,7 @@
 #include "app/editor_loop.h"
 #include "model/editor.h"
 #include "model/model.h"
+#include "platform/headless/unattended.h"
 #include "symbols/catalogue.h"
 #include "symbols/draw.h"
 #include "ui/workspace.h"
@@ -14,40 +15,14 @@
 namespace kestra {
 namespace {
 
-// A platform that text entry never waits on.
-class IdleKeyboard : public Keyboard {
- public:
-  RawKey readKey() override { return {}; }
-  std::optional<RawKey> pollKey() override { return std::nullopt; }
-  std::optional<RawKey> pollKeyWithin(int) override { return std::nullopt; }
-  RawKey waitFreshKey() override { return {}; }
-  int shiftFlags() override { return 0; }
-};
-class SilentTone : public Tone {
- public:
-  void tone(int, int) override {}
-};
-class NoDisplay : public Display {
- public:
-  bool probeColorAdapter() override { return true; }
-  void setMode(DisplayMode) override {}
-};
-class NoPrinter : public Printer {
- public:
-  void begin() override {}
-  bool sendTested(uint8_t) override { return true; }
-  void sendUntested(uint8_t) override {}
-  void end() override {}
-};
-
 // An editor with a Process in the current cell, its zoom view drawn and the
 // text cursor on field 1.
 struct TypingEditor {
   Screen screen;
-  IdleKeyboard keyboard;
+  UnattendedKeyboard keyboard;
   SilentTone tone;
-  NoDisplay display;
-  NoPrinter printer;
+  UnattendedDisplay display{screen};
+  DiscardingPrinter printer;
   Editor e{Platform{screen, keyboard, tone, display, printer}};
   TypingEditor() {
     initEditorState(e);

@@ -9,6 +9,7 @@
 
 #include "model/editor.h"
 #include "model/model.h"
+#include "platform/headless/unattended.h"
 #include "platform/printer/dot_matrix.h"
 #include "platform/printer/memory_printer.h"
 #include "print/print_command.h"
@@ -19,31 +20,11 @@ namespace {
 
 using namespace kestra;
 
-class IdleKeyboard : public Keyboard {
- public:
-  RawKey readKey() override { return {27, 1}; }
-  std::optional<RawKey> pollKey() override { return std::nullopt; }
-  std::optional<RawKey> pollKeyWithin(int) override { return std::nullopt; }
-  RawKey waitFreshKey() override { return {27, 1}; }
-  int shiftFlags() override { return 0; }
-};
-
-class SilentTone : public Tone {
- public:
-  void tone(int, int) override {}
-};
-
-class NoDisplay : public Display {
- public:
-  bool probeColorAdapter() override { return true; }
-  void setMode(DisplayMode) override {}
-};
-
 struct BenchEditor {
   Screen screen;
-  IdleKeyboard keyboard;
+  UnattendedKeyboard keyboard;
   SilentTone tone;
-  NoDisplay display;
+  UnattendedDisplay display{screen};
   MemoryPrinter printer;
   Editor e{Platform{screen, keyboard, tone, display, printer}};
   std::string folder;

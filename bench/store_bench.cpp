@@ -8,6 +8,7 @@
 
 #include "model/editor.h"
 #include "model/model.h"
+#include "platform/headless/unattended.h"
 #include "store/chart_files.h"
 #include "store/page_store.h"
 #include "symbols/catalogue.h"
@@ -17,41 +18,13 @@ namespace {
 
 using namespace kestra;
 
-class IdleKeyboard : public Keyboard {
- public:
-  RawKey readKey() override { return {27, 1}; }
-  std::optional<RawKey> pollKey() override { return std::nullopt; }
-  std::optional<RawKey> pollKeyWithin(int) override { return std::nullopt; }
-  RawKey waitFreshKey() override { return {27, 1}; }
-  int shiftFlags() override { return 0; }
-};
-
-class SilentTone : public Tone {
- public:
-  void tone(int, int) override {}
-};
-
-class NoDisplay : public Display {
- public:
-  bool probeColorAdapter() override { return true; }
-  void setMode(DisplayMode) override {}
-};
-
-class NoPrinter : public Printer {
- public:
-  void begin() override {}
-  bool sendTested(uint8_t) override { return true; }
-  void sendUntested(uint8_t) override {}
-  void end() override {}
-};
-
 // A 20-page chart with a symbol in every cell and text in every field.
 struct StoreBench {
   Screen screen;
-  IdleKeyboard keyboard;
+  UnattendedKeyboard keyboard;
   SilentTone tone;
-  NoDisplay display;
-  NoPrinter printer;
+  UnattendedDisplay display{screen};
+  DiscardingPrinter printer;
   Editor e{Platform{screen, keyboard, tone, display, printer}};
   std::filesystem::path folder;
 

@@ -7,44 +7,19 @@
 
 #include "model/editor.h"
 #include "model/model.h"
+#include "platform/headless/unattended.h"
 #include "symbols/catalogue.h"
 #include "symbols/draw.h"
 
 namespace kestra {
 namespace {
 
-// A platform that is never asked for anything by the drawing routines.
-class IdleKeyboard : public Keyboard {
- public:
-  RawKey readKey() override { return {}; }
-  std::optional<RawKey> pollKey() override { return std::nullopt; }
-  std::optional<RawKey> pollKeyWithin(int) override { return std::nullopt; }
-  RawKey waitFreshKey() override { return {}; }
-  int shiftFlags() override { return 0; }
-};
-class SilentTone : public Tone {
- public:
-  void tone(int, int) override {}
-};
-class NoDisplay : public Display {
- public:
-  bool probeColorAdapter() override { return true; }
-  void setMode(DisplayMode) override {}
-};
-class NoPrinter : public Printer {
- public:
-  void begin() override {}
-  bool sendTested(uint8_t) override { return true; }
-  void sendUntested(uint8_t) override {}
-  void end() override {}
-};
-
 struct BenchEditor {
   Screen screen;
-  IdleKeyboard keyboard;
+  UnattendedKeyboard keyboard;
   SilentTone tone;
-  NoDisplay display;
-  NoPrinter printer;
+  UnattendedDisplay display{screen};
+  DiscardingPrinter printer;
   Editor e{Platform{screen, keyboard, tone, display, printer}};
   BenchEditor() {
     initEditorState(e);

@@ -6,45 +6,20 @@
 #include "app/keys.h"
 #include "model/editor.h"
 #include "model/model.h"
+#include "platform/headless/unattended.h"
 #include "ui/cursor.h"
 #include "ui/workspace.h"
 
 namespace kestra {
 namespace {
 
-// A keyboard with an empty buffer: every repeat window ends at once.
-class EmptyKeyboard : public Keyboard {
- public:
-  RawKey readKey() override { return {}; }
-  std::optional<RawKey> pollKey() override { return std::nullopt; }
-  std::optional<RawKey> pollKeyWithin(int) override { return std::nullopt; }
-  RawKey waitFreshKey() override { return {}; }
-  int shiftFlags() override { return 2; }
-};
-class QuietTone : public Tone {
- public:
-  void tone(int, int) override {}
-};
-class AnyDisplay : public Display {
- public:
-  bool probeColorAdapter() override { return true; }
-  void setMode(DisplayMode) override {}
-};
-class NullPrinter : public Printer {
- public:
-  void begin() override {}
-  bool sendTested(uint8_t) override { return true; }
-  void sendUntested(uint8_t) override {}
-  void end() override {}
-};
-
 // The editing screen as after start-up, with a page full of symbols.
 struct UiBenchEditor {
   Screen screen;
-  EmptyKeyboard keyboard;
-  QuietTone tone;
-  AnyDisplay display;
-  NullPrinter printer;
+  UnattendedKeyboard keyboard;
+  SilentTone tone;
+  UnattendedDisplay display{screen};
+  DiscardingPrinter printer;
   Editor e{Platform{screen, keyboard, tone, display, printer}};
   UiBenchEditor() {
     initEditorState(e);

@@ -14,6 +14,7 @@
 #include "model/editor.h"
 #include "model/model.h"
 #include "platform/files.h"
+#include "platform/headless/unattended.h"
 #include "platform/printer/dot_matrix.h"
 #include "platform/printer/memory_printer.h"
 #include "platform/printer/page_output.h"
@@ -34,29 +35,6 @@ constexpr const char* kUsage =
     "PRINT prints them, or renders a printer stream such as LPT1.PRN, into a PDF\n"
     "(8 x 10 2/3 inches a page) or PNG pictures of 960 x 768 dots (one pixel per\n"
     "dot; several pages are written as OUT-1.png, OUT-2.png, ...).\n";
-
-// Raised when something in the print waits for a key: there is nobody to press one.
-struct NoKeys {};
-
-class NoKeyboard : public Keyboard {
- public:
-  RawKey readKey() override { throw NoKeys{}; }
-  std::optional<RawKey> pollKey() override { return std::nullopt; }
-  std::optional<RawKey> pollKeyWithin(int) override { return std::nullopt; }
-  RawKey waitFreshKey() override { throw NoKeys{}; }
-  int shiftFlags() override { return 0; }
-};
-
-class SilentTone : public Tone {
- public:
-  void tone(int, int) override {}
-};
-
-class NoDisplay : public Display {
- public:
-  bool probeColorAdapter() override { return true; }
-  void setMode(DisplayMode) override {}
-};
 
 struct Failure {
   std::string message;
@@ -171,9 +149,9 @@ void loadChartPages(Editor& e, const std::string& chart) {
 
 std::vector<uint8_t> printChart(const Options& o) {
   Screen screen;
-  NoKeyboard keyboard;
+  UnattendedKeyboard keyboard;
   SilentTone tone;
-  NoDisplay display;
+  UnattendedDisplay display{screen};
   MemoryPrinter printer;
   Editor e(Platform{screen, keyboard, tone, display, printer});
   initEditorState(e);
@@ -192,7 +170,7 @@ std::vector<uint8_t> printChart(const Options& o) {
                   "; there is no page " + std::to_string(last)};
   try {
     printPages(e, first, last);
-  } catch (const NoKeys&) {
+  } catch (const NobodyAtKeyboard&) {
     throw Failure{"the print stopped on a question (a scratch page file could not be read)"};
   }
   if (e.st.diskError) throw Failure{"a scratch page file could not be written or read"};
