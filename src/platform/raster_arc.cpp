@@ -60,10 +60,37 @@ void walkArc(int cx, int cy, int r, float start, float end, float aspect, bool w
   }
 }
 
+// The symbols draw the same few arcs again and again: their pixel paths are
+// kept, so each is walked once.
+static const std::vector<ArcPoint>& arcPoints(int cx, int cy, int r, float start, float end, float aspect,
+                                              bool whole) {
+  struct Entry {
+    int cx, cy, r;
+    float start, end, aspect;
+    bool whole;
+    std::vector<ArcPoint> points;
+  };
+  constexpr size_t kKept = 64;
+  thread_local std::vector<Entry> kept;
+  thread_local size_t next = 0;
+  for (const Entry& k : kept)
+    if (k.cx == cx && k.cy == cy && k.r == r && k.start == start && k.end == end &&
+        k.aspect == aspect && k.whole == whole)
+      return k.points;
+  if (kept.size() < kKept) {
+    kept.push_back({cx, cy, r, start, end, aspect, whole, {}});
+    walkArc(cx, cy, r, start, end, aspect, whole, kept.back().points);
+    return kept.back().points;
+  }
+  Entry& slot = kept[next];
+  next = (next + 1) % kKept;
+  slot = Entry{cx, cy, r, start, end, aspect, whole, std::move(slot.points)};
+  walkArc(cx, cy, r, start, end, aspect, whole, slot.points);
+  return slot.points;
+}
+
 void drawArc(Screen& s, int cx, int cy, int r, int colour, float start, float end, float aspect) {
-  thread_local std::vector<ArcPoint> points;
-  walkArc(cx, cy, r, start, end, aspect, false, points);
-  plotPoints(s, points, colour);
+  plotPoints(s, arcPoints(cx, cy, r, start, end, aspect, false), colour);
   s.curX = cx;
   s.curY = cy;
   s.drawColour = colour;
@@ -71,9 +98,7 @@ void drawArc(Screen& s, int cx, int cy, int r, int colour, float start, float en
 }
 
 void drawEllipse(Screen& s, int cx, int cy, int r, int colour, float aspect) {
-  thread_local std::vector<ArcPoint> points;
-  walkArc(cx, cy, r, 0, 0, aspect, true, points);
-  plotPoints(s, points, colour);
+  plotPoints(s, arcPoints(cx, cy, r, 0, 0, aspect, true), colour);
   s.curX = cx;
   s.curY = cy;
   s.drawColour = colour;

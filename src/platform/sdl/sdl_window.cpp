@@ -225,6 +225,9 @@ void SdlWindow::handleKeyDown(const SDL_KeyboardEvent& key) {
     return;
   }
   lastScan_ = set1Scan(key.keysym.scancode);
+  // A key that types its own character: the text that follows is its own,
+  // even when it comes right after a key whose text was to be dropped.
+  if ((k & SDLK_SCANCODE_MASK) == 0) suppressText_ = false;
   if ((mods.ctrl || mods.alt) && k > 0 && k < 128) {
     if (auto raw = pcCharKeyFor(static_cast<char>(k), mods)) push(*raw);
     suppressText_ = true;

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Rebuilds every example chart and every picture of the documentation from
+# the kestra-replay scripts in the repository, so that none goes stale:
+#
+#   examples/scripts/NAME.txt  runs in an empty folder and SAVEs NAME.kes;
+#                              it is copied to examples/NAME.kes, and
+#                              kestra-render prints it to examples/NAME.pdf.
+#   docs/scripts/NAME.txt      runs in a folder holding the example charts;
+#                              each `shot SHOT` becomes docs/SHOT.png, and a
+#                              PRINT it makes (LPT1.PRN) becomes
+#                              docs/NAME-paper.png (NAME-paper-1.png, ... for
+#                              several pages).
+#   docs/symbols.png           the contact sheet of all 30 symbols.
+#
+# Pictures are shown with the pixel shape a person sees (kestra-docs-picture).
+# Usage: scripts/docs.sh   (from anywhere; builds into build/ like run.sh,
+# or into BUILD_DIR when that is set, with JOBS parallel jobs)
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+"$here/scripts/setup.sh"
+build=${BUILD_DIR:-$here/build}
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$jobs" \
+  --target kestra-replay kestra-render kestra-docs-picture kestra-contact-sheet
+bin="$build/src"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kestra-docs-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# Runs one script in a fresh folder; fails loudly when the script does.
+replay() {  # script folder-to-run-in shots-folder
+  mkdir -p "$2" "$3"
+  if ! "$bin/kestra-replay" --dir "$2" --out "$3" "$1"; then
+    echo "docs: $1 failed" >&2
+    exit 1
+  fi
+}
+
+picture() {  # raw.png docs-picture.png
+  "$bin/kestra-docs-picture" "$1" "$2"
+  echo "  $(realpath --relative-to="$here" "$2")"
+}
+
+echo "docs: example charts"
+for script in "$here"/examples/scripts/*.txt; do
+  name=$(basename "$script" .txt)
+  replay "$script" "$work/ex-$name" "$work/ex-$name/out"
+  if [ ! -f "$work/ex-$name/$name.kes" ]; then
+    echo "docs: $script saved no $name.kes" >&2
+    exit 1
+  fi
+  cp "$work/ex-$name/$name.kes" "$here/examples/$name.kes"
+  "$bin/kestra-render" "$here/examples/$name.kes" -o "$work/$name.pdf"
+  # A PDF carries the time it was made: keep the old file when only that differs.
+  if ! cmp -s <(grep -av CreationDate "$work/$name.pdf") \
+              <(grep -av CreationDate "$here/examples/$name.pdf" 2>/dev/null); then
+    cp "$work/$name.pdf" "$here/examples/$name.pdf"
+  fi
+  echo "  examples/$name.kes, examples/$name.pdf"
+done
+
+echo "docs: pictures"
+for script in "$here"/docs/scripts/*.txt; do
+  name=$(basename "$script" .txt)
+  dir="$work/doc-$name"
+  mkdir -p "$dir"
+  cp "$here"/examples/*.kes "$dir/"
+  replay "$script" "$dir" "$work/shots-$name"
+  for shot in "$work/shots-$name"/*.png; do
+    [ -e "$shot" ] || continue
+    picture "$shot" "$here/docs/$(basename "$shot")"
+  done
+  if [ -s "$dir/LPT1.PRN" ]; then
+    "$bin/kestra-render" --printer-stream "$dir/LPT1.PRN" -o "$work/paper-$name.png"
+    for page in "$work"/paper-"$name"*.png; do
+      picture "$page" "$here/docs/$name-paper${page#"$work/paper-$name"}"
+    done
+  fi
+done
+
+"$bin/kestra-contact-sheet" "$here/docs/symbols.png"
+echo "  docs/symbols.png"
