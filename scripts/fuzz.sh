@@ -24,12 +24,17 @@ fi
 cmake -S "$here" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRA_BUILD_FUZZ=ON -DKESTRA_BUILD_TESTS=OFF \
   -DKESTRA_BUILD_BENCH=OFF -DKESTRA_SANITIZE=address,undefined >/dev/null
-cmake --build "$build" -j"$jobs" --target fuzz_all >/dev/null
+if ! cmake --build "$build" -j"$jobs" --target fuzz_all >"$build/fuzz-build.log" 2>&1; then
+  tail -n 60 "$build/fuzz-build.log" >&2
+  echo "fuzz: the build failed (whole log: $build/fuzz-build.log)" >&2
+  exit 1
+fi
 [ "$target" = build ] && exit 0
 
 # One target for SECONDS; its output goes to BUILD/fuzz-TARGET.log.
 fuzz_one() {
   local t=$1
+  shift
   local work=$build/corpus/$t artifacts=$build/artifacts/$t
   local dict=()
   mkdir -p "$work" "$artifacts"

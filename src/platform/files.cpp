@@ -152,6 +152,8 @@ void ReplacingTextOut::create(const std::string& path) {
     return;
   }
   if (existing) {
+    // Renaming over a write-protected file would ignore its protection.
+    if (::access(target_.c_str(), W_OK) != 0) throwDiskFailure(errno);
     mode = info.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);
@@ -225,8 +227,22 @@ TextIn::~TextIn() {
 
 void TextIn::open(const std::string& path) {
   close();
-  file_ = std::fopen(path.c_str(), "rb");
-  if (file_ == nullptr) throwDiskFailure(errno);
+  // Only ordinary files are read: a pipe or a device could block or never end.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throwDiskFailure(errno);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int failure = errno;
+    ::close(fd);
+    throwDiskFailure(failure == 0 ? EINVAL : failure);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  file_ = ::fdopen(fd, "rb");
+  if (file_ == nullptr) {
+    const int failure = errno;
+    ::close(fd);
+    throwDiskFailure(failure);
+  }
 }
 
 long TextIn::readNumber() {
@@ -256,6 +272,8 @@ std::string TextIn::readLine() {
   int c = getc_unlocked(file_);
   if (c == EOF) throwDiskFailure(std::ferror(file_) ? errno : 0);
   while (c != '\n' && c != EOF) {
+    // No line the program writes is this long: the file is not one of ours.
+    if (line.size() >= kMaxLineLength) throwDiskFailure(0);
     line += static_cast<char>(c);
     c = getc_unlocked(file_);
   }

@@ -62,7 +62,10 @@ class ReplacingTextOut {
   std::string temp_;  // empty when written directly
 };
 
-// A text file read from the start.
+// The longest line a text file may have; the program's longest is 188 bytes.
+constexpr size_t kMaxLineLength = 4096;
+
+// A text file read from the start; only ordinary files can be opened.
 class TextIn {
  public:
   TextIn() = default;

@@ -1,7 +1,9 @@
 #include "store/chart_files.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "model/model.h"
 #include "platform/files.h"
@@ -44,6 +46,22 @@ void storeEmptyPages(Editor& e, int first, int last) {
   }
 }
 
+// Whether a chart file name stands for one of the page files, which SAVE and
+// LOAD rewrite while the chart file is open.
+bool namesPageFile(const Editor& e, const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path chart = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  if (ec) return false;
+  for (int p = 1; p <= kMaxPages; ++p) {
+    std::error_code pageEc;
+    const fs::path page = fs::weakly_canonical(fs::absolute(e.pageFileName[p], pageEc), pageEc);
+    if (!pageEc && page == chart) return true;
+    if (fs::equivalent(chart, e.pageFileName[p], pageEc) && !pageEc) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void askFileName(Editor& e) {
@@ -68,7 +86,9 @@ void writeChartFile(Editor& e) {
   const bool saved = guarded(e, [&] {
     // The old chart file stays as it was until the new one is complete.
     ReplacingTextOut chart;
-    chart.create(resolveFileName(st.chartFileName));
+    const std::string path = resolveFileName(st.chartFileName);
+    if (namesPageFile(e, path)) throw DiskFailure{};
+    chart.create(path);
     chart.write(numberLine(st.pageCount));
     for (int p = 1; p <= st.pageCount; ++p) {
       pagesRead = true;
@@ -94,7 +114,9 @@ void readChartFile(Editor& e) {
   long pages = 0;
   const bool opened = guarded(e, [&] {
     closingOnFailure(chart, [&] {
-      chart.open(resolveFileName(st.chartFileName));
+      const std::string path = resolveFileName(st.chartFileName);
+      if (namesPageFile(e, path)) throw DiskFailure{};
+      chart.open(path);
       pages = readNumberLine(chart);
       if (pages < 1) throw DiskFailure{};  // not a chart this program wrote
     });

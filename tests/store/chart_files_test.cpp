@@ -323,3 +323,56 @@ TEST_F(ChartFiles, TypedNamesKeepDosHabits) {
 
 }  // namespace
 }  // namespace kestra::test
+
+namespace kestra::test {
+namespace {
+
+TEST_F(ChartFiles, PageFileNamesAreNoChartFiles) {
+  buildChart(2);
+  fillPage(7);
+  const PageImage shown = pageImage();
+  const std::string page1 = readFile("P01.$$$");
+  t.e.st.chartSaved = 0;
+  for (const char* name : {"P01.$$$", "p02.$$$", "A:P01.$$$", "./P20.$$$"}) {
+    SCOPED_TRACE(name);
+    save(name, 1);
+    EXPECT_EQ(t.e.st.messageText, "DISK ERROR");
+    EXPECT_EQ(t.e.st.chartSaved, 0);
+    EXPECT_EQ(pageImage(), shown);
+    load(name, 1);
+    EXPECT_EQ(t.e.st.messageText, "DISK ERROR");
+    EXPECT_EQ(t.e.st.pageCount, 2);
+    EXPECT_EQ(pageImage(), shown);
+  }
+  EXPECT_EQ(storedPage(2), filledImage(2));
+  EXPECT_TRUE(t.keyboard.keys.empty());
+}
+
+TEST_F(ChartFiles, LoadReadsOnlyOrdinaryFiles) {
+  ASSERT_EQ(::mkfifo("PIPE", 0600), 0);
+  std::filesystem::create_directory("FOLDER");
+  for (const char* name : {"PIPE", "FOLDER", "/dev/zero"}) {
+    SCOPED_TRACE(name);
+    load(name, 1);
+    EXPECT_EQ(t.e.st.messageText, "DISK ERROR");
+    EXPECT_EQ(t.e.st.pageCount, 1);
+  }
+}
+
+TEST_F(ChartFiles, WriteProtectedChartIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "write protection does not hold for root";
+  writeFile("RO.KST", "kept");
+  ::chmod("RO.KST", 0444);
+  save("RO.KST", 1);
+  EXPECT_EQ(t.e.st.messageText, "DISK ERROR");
+  EXPECT_EQ(readFile("RO.KST"), "kept");
+}
+
+TEST_F(ChartFiles, OverlongLineIsAReadFailure) {
+  writeFile("LONG", " 1 \r\n 1 \r\n" + std::string(100000, 'X') + "\r\n");
+  load("LONG", 1);
+  EXPECT_EQ(t.e.st.messageText, "DISK ERROR");
+}
+
+}  // namespace
+}  // namespace kestra::test

@@ -146,6 +146,11 @@ bool SdlWindow::open() {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  // Without a display SDL falls back to drivers that show nothing; unless
+  // one was asked for by name, that is no display at all.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) return false;
   int scale = 2;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
