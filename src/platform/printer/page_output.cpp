@@ -4,6 +4,8 @@
 #include <cairo.h>
 
 #include <array>
+#include <cstdlib>
+#include <ctime>
 #include <cstring>
 
 namespace kestra {
@@ -81,10 +83,29 @@ std::string writePagesPng(const std::vector<PrintedPage>& pages, const std::stri
   return {};
 }
 
+// With SOURCE_DATE_EPOCH set (the reproducible-builds convention), the PDF
+// carries that date instead of the time it was written, so reruns give the
+// same bytes.
+static void setReproducibleDate(cairo_surface_t* pdf) {
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (epoch == nullptr || *epoch == '\0') return;
+  char* end = nullptr;
+  const long long seconds = std::strtoll(epoch, &end, 10);
+  if (*end != '\0' || seconds < 0) return;
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm utc{};
+  if (gmtime_r(&t, &utc) == nullptr) return;
+  char date[32];
+  std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_CREATE_DATE, date);
+  cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_MOD_DATE, date);
+}
+
 std::string writePagesPdf(const std::vector<PrintedPage>& pages, const std::string& path) {
   if (pages.empty()) return path + ": no page to write";
   cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), pages[0].width * kPointsPerDotX,
                                                   pages[0].height * kPointsPerDotY);
+  setReproducibleDate(pdf);
   cairo_t* cr = cairo_create(pdf);
   for (const PrintedPage& page : pages) {
     cairo_pdf_surface_set_size(pdf, page.width * kPointsPerDotX, page.height * kPointsPerDotY);
