@@ -142,15 +142,9 @@ void checkChart(const Editor& e) {
       const SymbolCode code = e.page.cellSymbol[row][col];
       check(code >= 1 && code <= kSymbolCount);
     }
-  // A file from elsewhere can put another character than "X" into position 1
-  // of a line: the reader copies pieces as they are. Known; said once.
-  static bool told = false;
-  for (int n = 1; n <= kRecoverSlot && !told; ++n)
-    for (int k = 1; k <= kLinesPerCell && !told; ++k)
-      if (e.page.cellText[n][k].at(1) != 'X') {
-        told = true;
-        std::fprintf(stderr, "chart_file_fuzz: note: a loaded text line does not start with X\n");
-      }
+  // Position 1 of every line holds "X", whatever the file said.
+  for (int n = 1; n <= kRecoverSlot; ++n)
+    for (int k = 1; k <= kLinesPerCell; ++k) check(e.page.cellText[n][k].at(1) == 'X');
 }
 
 // A fresh chart of pages pages, page p marked with its own symbol and text,

@@ -10,4 +10,4 @@ build=${KESTRA_BENCH_BUILD:-$here/build-bench}
 jobs=${KESTRA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTRA_BUILD_TESTS=OFF -DKESTRA_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j"$jobs" --target kestra-bench >/dev/null
-exec "$build/bench/kestra-bench" --benchmark_counters_tabular=true "$@"
+exec "$build/bench/kestra-bench" "$@"

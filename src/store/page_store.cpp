@@ -106,6 +106,7 @@ void readPageRecord(Editor& e, TextIn& in) {
             } else {
               if (line.size() - p < static_cast<size_t>(kLineLength)) throw DiskFailure{};
               e.page.cellText[n][k].put(1, std::string_view(line).substr(p, kLineLength));
+              e.page.cellText[n][k].at(1) = 'X';  // whatever the file says; it is never shown
               p += kLineLength;
             }
           }

@@ -41,7 +41,11 @@ constexpr Segment kFrameLines[] = {
 constexpr int kStatusLength = 28;
 
 // A space followed by the decimal digits of n.
-std::string number(int n) { return " " + std::to_string(n); }
+std::string number(int n) {
+  std::string text(1, ' ');
+  text += std::to_string(n);
+  return text;
+}
 
 }  // namespace
 

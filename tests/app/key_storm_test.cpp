@@ -180,6 +180,7 @@ class Storm {
   int loopWaits() const { return loopWaits_; }
   int savesChecked() const { return savesChecked_; }
   int loadsChecked() const { return loadsChecked_; }
+  int pageFilesChecked() const { return pageFilesChecked_; }
   int waits() const { return waits_; }
   bool failed() const { return failed_; }
 
@@ -439,8 +440,18 @@ class Storm {
   void checkPending() {
     const Pending p = pending_;
     pending_.kind = Pending::None;
-    if (p.kind == Pending::None || e.st.diskError != 0) return;
+    if (p.kind == Pending::None) return;
     const EditorState& st = e.st;
+    // A page file is never taken for a chart: the command fails, the pages stay.
+    if (pageNames_.count(p.typed) != 0) {
+      const std::string command = p.kind == Pending::Save ? "SAVE" : "LOAD";
+      STORM_EXPECT(st.diskError == 1, command + " to the page file " + p.typed + " did not fail");
+      STORM_EXPECT(st.pageCount == p.count && chartRecords() == p.records,
+                   command + " to the page file " + p.typed + " changed the chart");
+      ++pageFilesChecked_;
+      return;
+    }
+    if (st.diskError != 0) return;
     if (p.kind == Pending::Save) {
       STORM_EXPECT(st.chartSaved == 1, "SAVE without a disk error left chartSaved at 0");
       const std::vector<std::string> records = chartRecords();
@@ -602,12 +613,11 @@ class Storm {
     return got;
   }
 
-  // A name for SAVE (never a page file's: saving over one is a known fault
-  // that would end the storm) or, with pageFiles, for LOAD.
-  std::string fileName(bool pageFiles = false) {
+  // A name for SAVE and LOAD, now and then a page file's.
+  std::string fileName() {
     static const std::vector<std::string> names = {"CHART",   "CHART",   "chart",    "A:CHART", "TWO.KES",
                                                    "b:two.kes", "MISSING", "no/such/f", "",       "LONGNAME.CHARTS1"};
-    if (pageFiles && chance(0.03)) return "P0" + std::to_string(1 + pick(3)) + ".$$$";
+    if (chance(0.03)) return "P0" + std::to_string(1 + pick(3)) + ".$$$";
     return oneOf(names);
   }
 
@@ -648,10 +658,10 @@ class Storm {
       if (!queueCommand('s')) return;
       const std::string name = queueAnswer(fileName(), 14);
       if (!name.empty())
-        pending_ = {Pending::Save, name, {}, e.st.currentPage, e.st.pageCount, {}};
+        pending_ = {Pending::Save, name, {}, e.st.currentPage, e.st.pageCount, chartRecords()};
     } else if (r < 32) {  // LOAD
       if (!queueCommand('l')) return;
-      const std::string name = queueAnswer(fileName(true), 14);
+      const std::string name = queueAnswer(fileName(), 14);
       if (!name.empty())
         pending_ = {Pending::Load, name, readFile(resolveFileName(name)), e.st.currentPage, e.st.pageCount,
                     chartRecords()};
@@ -712,7 +722,7 @@ class Storm {
   int quitTries_ = 0;
   bool failed_ = false;
   int waits_ = 0, loopWaits_ = 0, innerWaits_ = 0;
-  int savesChecked_ = 0, loadsChecked_ = 0;
+  int savesChecked_ = 0, loadsChecked_ = 0, pageFilesChecked_ = 0;
   std::deque<std::vector<std::string>> queue_;
   std::vector<std::string> tokens_;
   Pending pending_;
@@ -776,6 +786,7 @@ TEST_P(KeyStorm, RandomKeysBreakNoInvariant) {
   EXPECT_GT(storm->loopWaits(), 6000);
   EXPECT_GT(storm->savesChecked(), 5);
   EXPECT_GT(storm->loadsChecked(), 5);
+  EXPECT_GT(storm->pageFilesChecked(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, KeyStorm, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u),

@@ -90,6 +90,19 @@ TEST_F(PageStore, LineFeedOnlyFileReadsLikeCrLf) {
   EXPECT_EQ(pageImage(), before);
 }
 
+TEST_F(PageStore, ReadLinesAlwaysStartWithX) {
+  t.e.page.cellSymbol[1][1] = Process;
+  t.e.page.cellText[1][2] = TextLine::of("X    hand written");
+  ASSERT_TRUE(storeCurrentPage(t.e));
+  std::string bytes = readFile("P01.$$$");
+  const size_t at = bytes.find("X    hand written");
+  ASSERT_NE(at, std::string::npos);
+  bytes[at] = 'Y';  // a file written by other means
+  writeFile("P01.$$$", bytes);
+  ASSERT_TRUE(fetchPage(t.e, 1));
+  EXPECT_EQ(t.e.page.cellText[1][2], TextLine::of("X    hand written"));
+}
+
 TEST_F(PageStore, MissingFinalLineEndIsAccepted) {
   t.e.page.cellSymbol[12][4] = Connector;
   t.e.page.cellText[48][1] = TextLine::of("X             42");
