@@ -4,10 +4,10 @@
 
 #include <optional>
 
+#include "bench_editor.h"
 #include "app/editor_loop.h"
 #include "model/editor.h"
 #include "model/model.h"
-#include "platform/headless/unattended.h"
 #include "symbols/catalogue.h"
 #include "symbols/draw.h"
 #include "ui/workspace.h"
@@ -17,17 +17,8 @@ namespace {
 
 // An editor with a Process in the current cell, its zoom view drawn and the
 // text cursor on field 1.
-struct TypingEditor {
-  Screen screen;
-  UnattendedKeyboard keyboard;
-  SilentTone tone;
-  UnattendedDisplay display{screen};
-  DiscardingPrinter printer;
-  Editor e{Platform{screen, keyboard, tone, display, printer}};
+struct TypingEditor : UnattendedEditor<> {
   TypingEditor() {
-    initEditorState(e);
-    e.st.hasColorAdapter = 1;
-    buildTables(e);
     e.page.cellSymbol[1][1] = Process;
     e.st.currentSymbol = Process;
     e.st.currentCell = 1;

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_editor.h"
 #include "app/editor_loop.h"
 #include "app/keys.h"
 #include "model/editor.h"
 #include "model/model.h"
-#include "platform/headless/unattended.h"
 #include "store/page_store.h"
 #include "symbols/catalogue.h"
 #include "ui/workspace.h"
@@ -19,23 +19,9 @@
 namespace kestra {
 namespace {
 
-struct PagingEditor {
-  Screen screen;
-  UnattendedKeyboard keyboard;
-  SilentTone tone;
-  UnattendedDisplay display{screen};
-  DiscardingPrinter printer;
-  Editor e{Platform{screen, keyboard, tone, display, printer}};
-  std::filesystem::path folder;
-
+struct PagingEditor : UnattendedEditor<> {
+  ScratchPageFiles files{e};
   PagingEditor() {
-    initEditorState(e);
-    e.st.hasColorAdapter = 1;
-    buildTables(e);
-    drawWorkspace(e);
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestra-paging-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) folder = pattern;
-    for (int i = 1; i <= kMaxPages; ++i) e.pageFileName[i] = (folder / e.pageFileName[i]).string();
     e.st.pageCount = 2;
     for (int p = 2; p >= 1; --p) {
       for (int col = 1; col <= kCols; ++col)
@@ -50,10 +36,6 @@ struct PagingEditor {
       storeCurrentPage(e);
     }
     redrawCells(e);
-  }
-  ~PagingEditor() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
   }
 };
 

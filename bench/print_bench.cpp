@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "bench_editor.h"
 #include "model/editor.h"
 #include "model/model.h"
-#include "platform/headless/unattended.h"
 #include "platform/printer/dot_matrix.h"
 #include "platform/printer/memory_printer.h"
 #include "print/print_command.h"
@@ -20,23 +20,9 @@ namespace {
 
 using namespace kestra;
 
-struct BenchEditor {
-  Screen screen;
-  UnattendedKeyboard keyboard;
-  SilentTone tone;
-  UnattendedDisplay display{screen};
-  MemoryPrinter printer;
-  Editor e{Platform{screen, keyboard, tone, display, printer}};
-  std::string folder;
-
+struct BenchEditor : UnattendedEditor<MemoryPrinter> {
+  ScratchPageFiles files{e};
   BenchEditor() {
-    initEditorState(e);
-    e.st.hasColorAdapter = 1;
-    buildTables(e);
-    drawWorkspace(e);
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestra-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) folder = pattern;
-    for (int i = 1; i <= kMaxPages; ++i) e.pageFileName[i] = folder + "/" + e.pageFileName[i];
     // Every cell holds a symbol, every line a text.
     for (int p = 1; p <= kMaxPages; ++p) {
       for (int col = 1; col <= kCols; ++col)
@@ -50,10 +36,6 @@ struct BenchEditor {
     e.st.pageCount = kMaxPages;
     e.st.currentPage = 1;
     fetchPage(e, 1);
-  }
-  ~BenchEditor() {
-    std::error_code ignored;
-    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
   }
 };
 

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "bench_editor.h"
 #include "model/editor.h"
 #include "model/model.h"
-#include "platform/headless/unattended.h"
 #include "store/chart_files.h"
 #include "store/page_store.h"
 #include "symbols/catalogue.h"
@@ -19,24 +19,10 @@ namespace {
 using namespace kestra;
 
 // A 20-page chart with a symbol in every cell and text in every field.
-struct StoreBench {
-  Screen screen;
-  UnattendedKeyboard keyboard;
-  SilentTone tone;
-  UnattendedDisplay display{screen};
-  DiscardingPrinter printer;
-  Editor e{Platform{screen, keyboard, tone, display, printer}};
-  std::filesystem::path folder;
-
+struct StoreBench : UnattendedEditor<> {
+  ScratchPageFiles files{e};
   StoreBench() {
-    initEditorState(e);
-    e.st.hasColorAdapter = 1;
-    buildTables(e);
-    drawWorkspace(e);
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestra-store-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) folder = pattern;
-    for (int i = 1; i <= kMaxPages; ++i) e.pageFileName[i] = (folder / e.pageFileName[i]).string();
-    e.st.chartFileName = (folder / "FULL.KST").string();
+    e.st.chartFileName = (files.folder() / "FULL.KST").string();
     constexpr SymbolCode kWithText[] = {Process, DecisionLeft, Document, Annotation, FreeText, TerminalStart};
     e.st.pageCount = kMaxPages;
     for (int p = kMaxPages; p >= 1; --p) {
@@ -52,10 +38,6 @@ struct StoreBench {
       e.st.currentPage = static_cast<int16_t>(p);
       storeCurrentPage(e);
     }
-  }
-  ~StoreBench() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
   }
 };
 

@@ -5,27 +5,16 @@
 #include <optional>
 #include <string>
 
+#include "bench_editor.h"
 #include "model/editor.h"
 #include "model/model.h"
-#include "platform/headless/unattended.h"
 #include "symbols/catalogue.h"
 #include "symbols/draw.h"
 
 namespace kestra {
 namespace {
 
-struct BenchEditor {
-  Screen screen;
-  UnattendedKeyboard keyboard;
-  SilentTone tone;
-  UnattendedDisplay display{screen};
-  DiscardingPrinter printer;
-  Editor e{Platform{screen, keyboard, tone, display, printer}};
-  BenchEditor() {
-    initEditorState(e);
-    buildTables(e);
-  }
-};
+using BenchEditor = UnattendedEditor<>;
 
 void BM_DrawZoomView(benchmark::State& state) {
   BenchEditor b;

@@ -3,10 +3,10 @@
 
 #include <optional>
 
+#include "bench_editor.h"
 #include "app/keys.h"
 #include "model/editor.h"
 #include "model/model.h"
-#include "platform/headless/unattended.h"
 #include "ui/cursor.h"
 #include "ui/workspace.h"
 
@@ -14,18 +14,8 @@ namespace kestra {
 namespace {
 
 // The editing screen as after start-up, with a page full of symbols.
-struct UiBenchEditor {
-  Screen screen;
-  UnattendedKeyboard keyboard;
-  SilentTone tone;
-  UnattendedDisplay display{screen};
-  DiscardingPrinter printer;
-  Editor e{Platform{screen, keyboard, tone, display, printer}};
+struct UiBenchEditor : UnattendedEditor<> {
   UiBenchEditor() {
-    initEditorState(e);
-    e.st.hasColorAdapter = 1;
-    buildTables(e);
-    drawWorkspace(e);
     for (int row = 1; row <= kRows; ++row)
       for (int col = 1; col <= kCols; ++col)
         e.page.cellSymbol[row][col] = static_cast<SymbolCode>((row * kCols + col) % kSymbolCount + 1);
