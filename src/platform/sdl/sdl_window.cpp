@@ -168,7 +168,6 @@ bool SdlWindow::open() {
                                kScreenWidth, kScreenHeight);
   if (!texture_) return false;
   SDL_StartTextInput();
-  present(true);
   return true;
 }
 
