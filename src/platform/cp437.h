@@ -5,10 +5,11 @@
 
 namespace kestra {
 
-// The Unicode character a code page 437 byte 128..255 stands for (bytes
-// below 128 stand for themselves).
+// The Unicode character whose picture a code page 437 byte shows (the
+// control codes 1..31 and 127 show pictures such as the arrows 24..27).
 uint32_t cp437ToUnicode(uint8_t ch);
-// The code page 437 byte of a Unicode character, or -1 when it has none.
+// The byte that types a printable Unicode character, or -1 when code page
+// 437 has none (control characters have none).
 int unicodeToCp437(uint32_t codepoint);
 
 }  // namespace kestra
