@@ -6,6 +6,7 @@
 
 #include "symbols/catalogue.h"
 #include "symbols/draw.h"
+#include "ui/cursor.h"
 #include "ui/workspace.h"
 
 namespace kestra {
@@ -59,23 +60,6 @@ void goToFieldStart(Editor& e, int k) {
   e.st.currentField = static_cast<int16_t>(k);
   e.st.textRow = fieldRow(e, k);
   e.st.textCol = fieldCol(e, k);
-}
-
-// One column left, as the plain Left key moves the text cursor: from the first
-// column of a field to the last column of the previous one, from field 1 to
-// the last existing field.
-void stepTextCursorLeft(Editor& e) {
-  int f = e.st.currentField;
-  --e.st.textCol;
-  if (e.st.textCol >= fieldCol(e, f)) return;
-  --f;
-  if (f == 0) {
-    f = 6;
-    while (f > 1 && fieldRow(e, f) == 0) --f;
-  }
-  e.st.currentField = static_cast<int16_t>(f);
-  e.st.textRow = fieldRow(e, f);
-  e.st.textCol = static_cast<int16_t>(endColumn(e, f) - 1);
 }
 
 }  // namespace

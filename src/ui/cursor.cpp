@@ -126,6 +126,17 @@ void selectCursorCell(Editor& e) {
   toggleTextCursor(e);
 }
 
+void stepTextCursorLeft(Editor& e) {
+  EditorState& st = e.st;
+  const int s = st.currentSymbol;
+  int16_t& f = st.currentField;
+  if (--st.textCol < e.fields.fieldCol[s][f]) {
+    if (--f == 0) f = lastField(e, s);
+    st.textRow = e.fields.fieldRow[s][f];
+    st.textCol = static_cast<int16_t>(lastColumn(e, s, f));
+  }
+}
+
 void moveTextCursor(Editor& e) {
   EditorState& st = e.st;
   const int d = positionIn("KMHPGO", st.keyScan);
@@ -142,11 +153,7 @@ void moveTextCursor(Editor& e) {
   };
   switch (d) {
     case 1:  // Left
-      if (--st.textCol < col[f]) {
-        if (--f == 0) f = lastField(e, s);
-        st.textRow = row[f];
-        st.textCol = static_cast<int16_t>(lastColumn(e, s, f));
-      }
+      stepTextCursorLeft(e);
       break;
     case 2:  // Right
       if (++st.textCol > lastColumn(e, s, f)) {
