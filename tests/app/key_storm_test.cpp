@@ -38,6 +38,7 @@
 #include "platform/files.h"
 #include "platform/headless/script.h"
 #include "store/page_store.h"
+#include "support/temp_folder.h"
 #include "support/test_platform.h"
 #include "symbols/catalogue.h"
 #include "symbols/draw.h"
@@ -761,24 +762,12 @@ RawKey StormKeyboard::waitFreshKey() {
 
 class KeyStorm : public ::testing::TestWithParam<unsigned> {
  protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestra-storm-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    std::filesystem::current_path(folder_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-  std::filesystem::path previous_, folder_;
+  test::InTempFolder scratch_;  // the program runs in it
 };
 
 TEST_P(KeyStorm, RandomKeysBreakNoInvariant) {
   auto storm = std::make_unique<Storm>(GetParam(), 8000);
-  storm->scriptDir_ = previous_.string();
+  storm->scriptDir_ = scratch_.previous().string();
   storm->run();
   if (storm->failed()) return;
   // The loop was reached, and charts saved and loaded, often enough for the
@@ -804,7 +793,7 @@ TEST_F(KeyStormHunt, SeedsFromTheEnvironment) {
   const int n = keys ? std::atoi(keys) : 8000;
   for (unsigned seed = first; seed <= last; ++seed) {
     auto storm = std::make_unique<Storm>(seed, n);
-    storm->scriptDir_ = previous_.string();
+    storm->scriptDir_ = scratch_.previous().string();
     storm->run();
   }
 }

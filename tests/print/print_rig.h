@@ -16,6 +16,7 @@
 #include "model/model.h"
 #include "platform/printer/dot_matrix.h"
 #include "support/polling_keyboard.h"
+#include "support/temp_folder.h"
 #include "support/test_platform.h"
 #include "ui/workspace.h"
 
@@ -79,17 +80,7 @@ struct PrintRig {
 // A folder of its own for one test, removed afterwards.
 class ScratchDir {
  public:
-  ScratchDir() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kestra-print-test-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (mkdtemp(name.data())) path_ = name.data();
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
+  ScratchDir() : path_(folder_.path().string()) {}
   ScratchDir(const ScratchDir&) = delete;
   ScratchDir& operator=(const ScratchDir&) = delete;
   const std::string& path() const { return path_; }
@@ -101,6 +92,7 @@ class ScratchDir {
   }
 
  private:
+  TempFolder folder_;
   std::string path_;
 };
 

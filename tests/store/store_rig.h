@@ -20,26 +20,15 @@
 #include "model/model.h"
 #include "store/page_store.h"
 #include "symbols/catalogue.h"
+#include "support/temp_folder.h"
 #include "support/test_platform.h"
 
 namespace kestra::test {
 
-// Runs the test inside a new temporary folder and removes it afterwards.
+// Runs the test inside a new temporary folder, removed afterwards.
 class StoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestra-store-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    std::filesystem::current_path(folder_);
-    t.start();
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
+  void SetUp() override { t.start(); }
 
   static std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -143,8 +132,8 @@ class StoreTest : public ::testing::Test {
   TestEditor t;
 
  private:
-  std::filesystem::path previous_;
-  std::string folder_;
+  InTempFolder scratch_;  // the test runs in it
+  std::string folder_ = scratch_.path().string();
 };
 
 }  // namespace kestra::test

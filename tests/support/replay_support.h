@@ -11,22 +11,9 @@
 #include <vector>
 
 #include "platform/headless/screenshot.h"
+#include "support/temp_folder.h"
 
 namespace kestra::test {
-
-// A fresh folder under the system's temporary folder, removed with its
-// contents when the last copy goes (kept when KESTRA_KEEP_TEMP is set).
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 struct ReplayRun {
   // Options before the script, e.g. {"--no-adapter"}.
