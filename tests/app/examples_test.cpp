@@ -8,10 +8,8 @@
 #include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,11 +37,9 @@ constexpr Example kExamples[] = {
 fs::path examplesDir() { return fs::path(KESTRA_SOURCE_DIR) / "examples"; }
 
 std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  EXPECT_TRUE(in) << "cannot read " << p;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  const auto bytes = test::fileBytes(p);
+  EXPECT_TRUE(bytes) << "cannot read " << p;
+  return bytes.value_or("");
 }
 
 std::string chartFile(const Example& ex) { return std::string(ex.name) + ".kes"; }

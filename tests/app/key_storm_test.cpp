@@ -25,10 +25,8 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,11 +51,7 @@ struct StormEnd {};
 // An invariant broke; already reported.
 struct StormAbort {};
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "<missing>";
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string readFile(const std::string& path) { return test::fileBytes(path).value_or("<missing>"); }
 
 // A chart file cut into its header count and page records, as the field
 // table says where the text lines are; false when it is not that shape.

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,14 +18,8 @@ namespace fs = std::filesystem;
 
 class Files : public ::testing::Test {
  protected:
-  static void writeFile(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-  static std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  static void writeFile(const std::string& path, std::string_view bytes) { test::writeFileBytes(path, bytes); }
+  static std::string readFile(const std::string& path) { return test::fileBytes(path).value_or(""); }
   static std::vector<std::string> names(const std::string& folder) {
     std::vector<std::string> out;
     for (const auto& entry : fs::directory_iterator(folder)) out.push_back(entry.path().filename());

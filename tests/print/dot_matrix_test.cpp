@@ -3,8 +3,6 @@
 #include <cairo.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "platform/printer/file_printer.h"
 #include "platform/printer/page_output.h"
 #include "print_rig.h"
+#include "support/temp_folder.h"
 
 namespace kestra::test {
 namespace {
@@ -244,10 +243,7 @@ Picture readPng(const std::string& path) {
   return pic;
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string readFile(const std::string& path) { return test::fileBytes(path).value_or(""); }
 
 PrintedPage pageWithDots(int height, std::vector<std::pair<int, int>> dots) {
   PrintedPage page;

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "print/print_command.h"
 #include "print_rig.h"
 #include "store/page_store.h"
+#include "support/temp_folder.h"
 
 namespace kestra::test {
 namespace {
@@ -22,10 +22,7 @@ struct RenderRun {
   std::string out, err;
 };
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string readFile(const std::string& path) { return test::fileBytes(path).value_or(""); }
 
 RenderRun render(const ScratchDir& dir, const std::string& args) {
   const std::string out = dir.file("stdout.txt"), err = dir.file("stderr.txt");

@@ -8,8 +8,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
@@ -30,14 +28,8 @@ class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override { t.start(); }
 
-  static std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  static void writeFile(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
+  static std::string readFile(const std::string& path) { return fileBytes(path).value_or(""); }
+  static void writeFile(const std::string& path, std::string_view bytes) { writeFileBytes(path, bytes); }
   // The names in the scratch folder, hidden ones included.
   std::set<std::string> folderNames() const {
     std::set<std::string> names;

@@ -1,9 +1,12 @@
-// Temporary folders for tests: one removed when it goes, and one that the
-// test also works in (the program opens relative names such as P01.$$$).
+// Files for tests: temporary folders (one removed when it goes, one that the
+// test also works in, since the program opens relative names such as
+// P01.$$$), and whole files read and written as bytes.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace kestra::test {
 
@@ -36,5 +39,10 @@ class InTempFolder {
   std::filesystem::path previous_;
   TempFolder folder_;
 };
+
+// The bytes of a file; nothing when it cannot be read.
+std::optional<std::string> fileBytes(const std::filesystem::path& path);
+// A file created or emptied, holding bytes.
+void writeFileBytes(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace kestra::test
