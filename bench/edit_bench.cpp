@@ -4,10 +4,10 @@
 
 #include <optional>
 
-#include "bench_editor.h"
 #include "app/editor_loop.h"
 #include "model/editor.h"
 #include "model/model.h"
+#include "platform/headless/unattended.h"
 #include "symbols/catalogue.h"
 #include "symbols/draw.h"
 #include "ui/workspace.h"

@@ -7,11 +7,12 @@
 #include <filesystem>
 #include <string>
 
-#include "bench_editor.h"
 #include "app/editor_loop.h"
 #include "app/keys.h"
 #include "model/editor.h"
 #include "model/model.h"
+#include "platform/headless/scratch_page_files.h"
+#include "platform/headless/unattended.h"
 #include "store/page_store.h"
 #include "symbols/catalogue.h"
 #include "ui/workspace.h"

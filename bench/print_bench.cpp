@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "bench_editor.h"
 #include "model/editor.h"
 #include "model/model.h"
+#include "platform/headless/scratch_page_files.h"
+#include "platform/headless/unattended.h"
 #include "platform/printer/dot_matrix.h"
 #include "platform/printer/memory_printer.h"
 #include "print/print_command.h"

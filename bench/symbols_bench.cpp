@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "bench_editor.h"
 #include "model/editor.h"
 #include "model/model.h"
+#include "platform/headless/unattended.h"
 #include "symbols/catalogue.h"
 #include "symbols/draw.h"
 

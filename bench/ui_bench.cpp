@@ -3,10 +3,10 @@
 
 #include <optional>
 
-#include "bench_editor.h"
 #include "app/keys.h"
 #include "model/editor.h"
 #include "model/model.h"
+#include "platform/headless/unattended.h"
 #include "ui/cursor.h"
 #include "ui/workspace.h"
 

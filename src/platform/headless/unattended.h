@@ -4,7 +4,10 @@
 
 #include <optional>
 
+#include "model/editor.h"
+#include "model/model.h"
 #include "platform/platform.h"
+#include "ui/workspace.h"
 
 namespace kestra {
 
@@ -43,6 +46,24 @@ class DiscardingPrinter : public Printer {
   bool sendTested(uint8_t) override { return true; }
   void sendUntested(uint8_t) override {}
   void end() override {}
+};
+
+// An editor on the unattended platform, set up as after start-up.
+template <typename PrinterType = DiscardingPrinter>
+struct UnattendedEditor {
+  Screen screen;
+  UnattendedKeyboard keyboard;
+  SilentTone tone;
+  UnattendedDisplay display{screen};
+  PrinterType printer;
+  Editor e{Platform{screen, keyboard, tone, display, printer}};
+
+  UnattendedEditor() {
+    initEditorState(e);
+    e.st.hasColorAdapter = 1;
+    buildTables(e);
+    drawWorkspace(e);
+  }
 };
 
 }  // namespace kestra
