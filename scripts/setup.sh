@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libcairo2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  console-data
+  console-data fonts-dejavu-core
   xvfb xauth
   clang libclang-rt-dev
 )

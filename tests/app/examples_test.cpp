@@ -3,10 +3,6 @@
 // to the right number of pages, none of them blank. And the pictures of docs/:
 // each comes from a script there, and each script runs.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -15,8 +11,6 @@
 
 #include "platform/headless/screenshot.h"
 #include "support/replay_support.h"
-
-extern char** environ;
 
 namespace kestra {
 namespace {
@@ -43,24 +37,6 @@ std::string readFile(const fs::path& p) {
 }
 
 std::string chartFile(const Example& ex) { return std::string(ex.name) + ".kes"; }
-
-// Runs a program to its end; its exit status.
-int run(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
 
 // Lit pixels of a screenshot inside the grid area, the cursor cell at row 1,
 // column 1 (solid when highlighted) left out.
@@ -136,7 +112,7 @@ TEST(Examples, RenderPrintsEveryPageAndNoMore) {
     SCOPED_TRACE(ex.name);
     test::TempFolder tmp;
     const fs::path out = tmp.path() / (std::string(ex.name) + ".png");
-    ASSERT_EQ(run({KESTRA_RENDER_EXE, (examplesDir() / chartFile(ex)).string(), "-o", out.string()}), 0);
+    ASSERT_EQ(test::runProgram({KESTRA_RENDER_EXE, (examplesDir() / chartFile(ex)).string(), "-o", out.string()}), 0);
     std::vector<fs::path> pages;
     if (ex.pages == 1) {
       pages.push_back(out);

@@ -52,6 +52,10 @@ inline ReplayResult runReplayScript(const std::string& script, const ReplayRun& 
 }
 #endif
 
+// Runs a program (args[0], a path) to its end with standard input from
+// /dev/null; its exit status, or -1 when it cannot be started.
+int runProgram(std::vector<std::string> args);
+
 // The characters shown in n text cells of a 640 x 200 picture from row, col
 // (1-based): each 8 x 8 cell is read by comparing it with glyph(); a cell
 // that matches no character reads as '\x01' (it never matches a blank).

@@ -1,0 +1,64 @@
+// The two screens every session starts with, and the first printed page of
+// each example chart as the emulated printer puts it on paper.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "golden/golden.h"
+#include "platform/headless/chart_render.h"
+#include "platform/headless/replay.h"
+#include "platform/printer/dot_matrix.h"
+#include "support/temp_folder.h"
+
+namespace kestra::test {
+namespace {
+
+// The whole screen when the keys of script have run out.
+Bitmap screenAfter(const std::string& script) {
+  TempFolder dir;
+  ReplayOptions o;
+  o.scriptPath = "inline";
+  o.scriptText = script;
+  o.dir = dir.path().string();
+  Bitmap shot;
+  o.onFinish = [&shot](const Screen& s) { shot = Bitmap::of(s); };
+  std::ostringstream err;
+  EXPECT_EQ(runReplay(o, err), 0) << err.str();
+  return shot;
+}
+
+TEST(GoldenScreens, Title) { EXPECT_TRUE(matchesGolden(screenAfter(""), "screen-title")); }
+
+TEST(GoldenScreens, FreshWorkspace) { EXPECT_TRUE(matchesGolden(screenAfter("Enter\n"), "screen-workspace")); }
+
+// Page 1 of a chart file, paper white and dots black.
+Bitmap firstPrintedPage(const std::string& chart) {
+  const std::vector<uint8_t> stream = printChartFile(chart, 1, 1);
+  DotMatrixPrinter paper;
+  paper.feed(stream.data(), stream.size());
+  paper.finish();
+  EXPECT_EQ(paper.warnings(), std::vector<std::string>{});
+  const auto pages = paper.pages();
+  if (pages.empty()) {
+    ADD_FAILURE() << chart << ": nothing was printed";
+    return {};
+  }
+  const PrintedPage& page = pages.front();
+  Bitmap b{page.width, page.height, {}};
+  b.pixels.reserve(static_cast<size_t>(page.width) * static_cast<size_t>(page.height));
+  for (int y = 0; y < page.height; ++y)
+    for (int x = 0; x < page.width; ++x) b.pixels.push_back(page.dot(x, y) ? 0 : 1);
+  return b;
+}
+
+TEST(GoldenPrintedPages, FirstPageOfEachExample) {
+  for (const char* name : {"morning", "order", "search"}) {
+    SCOPED_TRACE(name);
+    const std::string chart = std::string(KESTRA_SOURCE_DIR) + "/examples/" + name + ".kes";
+    EXPECT_TRUE(matchesGolden(firstPrintedPage(chart), std::string("page-") + name));
+  }
+}
+
+}  // namespace
+}  // namespace kestra::test
