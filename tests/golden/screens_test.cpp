@@ -2,6 +2,7 @@
 // each example chart as the emulated printer puts it on paper.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -53,11 +54,14 @@ Bitmap firstPrintedPage(const std::string& chart) {
 }
 
 TEST(GoldenPrintedPages, FirstPageOfEachExample) {
-  for (const char* name : {"morning", "order", "search"}) {
-    SCOPED_TRACE(name);
-    const std::string chart = std::string(KESTRA_SOURCE_DIR) + "/examples/" + name + ".kes";
-    EXPECT_TRUE(matchesGolden(firstPrintedPage(chart), std::string("page-") + name));
+  int examples = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(KESTRA_SOURCE_DIR) / "examples")) {
+    if (entry.path().extension() != ".kes") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    ++examples;
+    EXPECT_TRUE(matchesGolden(firstPrintedPage(entry.path().string()), "page-" + entry.path().stem().string()));
   }
+  EXPECT_GT(examples, 0);
 }
 
 }  // namespace
