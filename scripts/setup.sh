@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libcairo2-dev
+  libsdl2-dev libcairo2-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   console-data fonts-dejavu-core
   xvfb xauth

@@ -2,6 +2,7 @@
 // cell) and its enlarged form (the 240 x 64 zoom window), drawn by the
 // program's own routines and shown with the monitor's tall pixels.
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <cstdio>
@@ -146,6 +147,9 @@ int main(int argc, char** argv) {
   cairo_destroy(cr);
   const bool ok = cairo_surface_write_to_png(surface, argv[1]) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
+  // The font caches, so that leak checkers stay quiet.
+  cairo_debug_reset_static_data();
+  FcFini();
   if (!ok) std::fprintf(stderr, "kestra-contact-sheet: cannot write %s\n", argv[1]);
   return ok ? 0 : 1;
 }
