@@ -5,12 +5,13 @@
 #include <optional>
 
 #include "app/editor_loop.h"
+#include "frontends/headless/unattended.h"
 #include "model/editor.h"
 #include "model/model.h"
-#include "platform/headless/unattended.h"
 #include "symbols/catalogue.h"
 #include "symbols/draw.h"
 #include "ui/workspace.h"
+#include "ui/zoom_view.h"
 
 namespace kestra {
 namespace {

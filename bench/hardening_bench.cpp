@@ -8,11 +8,11 @@
 #include <string>
 
 #include "app/editor_loop.h"
-#include "app/keys.h"
+#include "frontends/headless/scratch_page_files.h"
+#include "frontends/headless/unattended.h"
 #include "model/editor.h"
 #include "model/model.h"
-#include "platform/headless/scratch_page_files.h"
-#include "platform/headless/unattended.h"
+#include "platform/keys.h"
 #include "store/page_store.h"
 #include "symbols/catalogue.h"
 #include "ui/workspace.h"

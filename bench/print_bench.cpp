@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "frontends/headless/scratch_page_files.h"
+#include "frontends/headless/unattended.h"
 #include "model/editor.h"
 #include "model/model.h"
-#include "platform/headless/scratch_page_files.h"
-#include "platform/headless/unattended.h"
-#include "platform/printer/dot_matrix.h"
-#include "platform/printer/memory_printer.h"
 #include "print/print_command.h"
+#include "printer/dot_matrix.h"
+#include "printer/memory_printer.h"
 #include "store/page_store.h"
 #include "ui/workspace.h"
 

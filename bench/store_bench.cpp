@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "frontends/headless/scratch_page_files.h"
+#include "frontends/headless/unattended.h"
 #include "model/editor.h"
 #include "model/model.h"
-#include "platform/headless/scratch_page_files.h"
-#include "platform/headless/unattended.h"
 #include "store/chart_files.h"
 #include "store/page_store.h"
 #include "symbols/catalogue.h"

@@ -5,11 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "frontends/headless/unattended.h"
 #include "model/editor.h"
 #include "model/model.h"
-#include "platform/headless/unattended.h"
 #include "symbols/catalogue.h"
 #include "symbols/draw.h"
+#include "ui/zoom_view.h"
 
 namespace kestra {
 namespace {

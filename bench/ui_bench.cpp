@@ -3,10 +3,10 @@
 
 #include <optional>
 
-#include "app/keys.h"
+#include "frontends/headless/unattended.h"
 #include "model/editor.h"
 #include "model/model.h"
-#include "platform/headless/unattended.h"
+#include "platform/keys.h"
 #include "ui/cursor.h"
 #include "ui/workspace.h"
 

@@ -1,7 +1,7 @@
 #include "app/control_loop.h"
 
 #include "app/editor_loop.h"
-#include "app/keyboard.h"
+#include "model/keyboard.h"
 #include "model/model.h"
 #include "ui/workspace.h"
 

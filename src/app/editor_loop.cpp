@@ -1,11 +1,12 @@
 #include "app/editor_loop.h"
 
-#include "app/keyboard.h"
-#include "app/keys.h"
+#include "app/menu.h"
 #include "edit/text_entry.h"
+#include "model/keyboard.h"
+#include "platform/keys.h"
 #include "store/new_quit.h"
+#include "store/page_commands.h"
 #include "ui/cursor.h"
-#include "ui/menu.h"
 #include "ui/prompts.h"
 #include "ui/workspace.h"
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "app/keyboard.h"
-#include "app/keys.h"
+#include "model/keyboard.h"
+#include "platform/keys.h"
 #include "ui/cursor.h"
 #include "ui/prompts.h"
 #include "ui/workspace.h"

@@ -3,8 +3,8 @@
 // cell cursor; Esc ends.
 #include "edit/move.h"
 
-#include "app/keyboard.h"
-#include "app/keys.h"
+#include "model/keyboard.h"
+#include "platform/keys.h"
 #include "ui/cursor.h"
 #include "ui/prompts.h"
 #include "ui/workspace.h"

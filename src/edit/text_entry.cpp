@@ -1,6 +1,7 @@
 // Typing into the fields of the current cell: overwrite, word carry, centring
 // and left-aligning, Backspace, Ins, Del and the line operations.
 #include "edit/text_entry.h"
+#include "ui/zoom_view.h"
 
 #include <string>
 

@@ -10,21 +10,17 @@
 #include "model/text_line.h"
 #include "platform/platform.h"
 #include "platform/raster.h"
+#include "symbols/text_fields.h"
 
 namespace kestra {
-
-using SymbolCode = int16_t;
 
 constexpr int kRows = 12;
 constexpr int kCols = 4;
 constexpr int kCells = 48;
 constexpr int kRecoverSlot = 49;
-constexpr int kLinesPerCell = 6;
 constexpr int kMaxPages = 20;
 constexpr int kPaletteMenus = 3;
 constexpr int kMenuCommands = 14;
-constexpr SymbolCode kEmptySymbol = 30;
-constexpr int kSymbolCount = 30;
 constexpr int kMessageRow = 11;
 constexpr int kPromptRow = 13;
 
@@ -53,14 +49,6 @@ using CellTexts = std::array<std::array<TextLine, kLinesPerCell + 1>, kRecoverSl
 struct ChartPage {
   SymbolGrid cellSymbol{};
   CellTexts cellText{};  // slot 49 holds the RECOVER copy
-};
-
-// Row, column and length of each text field of each symbol, indexed
-// [code 1..30][field 1..6]; 0 where nothing is listed, row 999 for no text.
-struct TextFieldTable {
-  std::array<std::array<int16_t, 7>, kSymbolCount + 1> fieldRow{};
-  std::array<std::array<int16_t, 7>, kSymbolCount + 1> fieldCol{};
-  std::array<std::array<int16_t, 7>, kSymbolCount + 1> fieldLen{};
 };
 
 struct EditorState {

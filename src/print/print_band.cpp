@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/keys.h"
+#include "platform/keys.h"
 
 namespace kestra {
 namespace {

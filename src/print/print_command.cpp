@@ -1,8 +1,9 @@
 #include "print/print_command.h"
+#include "ui/zoom_view.h"
 
 #include <initializer_list>
 
-#include "app/keyboard.h"
+#include "model/keyboard.h"
 #include "print/print_band.h"
 #include "store/input_line.h"
 #include "store/page_commands.h"

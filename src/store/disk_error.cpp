@@ -1,6 +1,6 @@
 #include "store/disk_error.h"
 
-#include "app/keyboard.h"
+#include "model/keyboard.h"
 #include "ui/prompts.h"
 
 namespace kestra {

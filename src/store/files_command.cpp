@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/keyboard.h"
+#include "model/keyboard.h"
 #include "platform/files.h"
 #include "store/input_line.h"
 #include "ui/prompts.h"

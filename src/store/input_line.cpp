@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/keyboard.h"
+#include "model/keyboard.h"
 #include "ui/workspace.h"
 
 namespace kestra {

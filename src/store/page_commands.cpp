@@ -3,8 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "app/keyboard.h"
+#include "model/keyboard.h"
 #include "model/model.h"
+#include "platform/keys.h"
 #include "store/input_line.h"
 #include "store/page_store.h"
 #include "ui/cursor.h"
@@ -109,6 +110,26 @@ void recoverCell(Editor& e) {
   // The picture was taken highlighted; inverted it is the plain cell again.
   placeBlock(e.scr, st.cellX, st.cellY, e.recoverImage, PlaceMode::InvertedCopy);
   selectCursorCell(e);
+}
+
+void changePage(Editor& e) {
+  EditorState& st = e.st;
+  if (st.pageCount == 1) return;
+  if (storeCurrentPage(e)) {
+    if (st.keyScan == kScanPgUp) {
+      if (--st.currentPage < 1) st.currentPage = st.pageCount;
+    } else {
+      if (++st.currentPage > st.pageCount) st.currentPage = 1;
+    }
+    fetchPage(e, st.currentPage);
+  }
+  st.redrawLeft = 1;
+  st.redrawTop = 1;
+  st.redrawRight = kCols;
+  st.redrawBottom = kRows;
+  redrawCells(e);
+  showHotkeyLine(e);
+  showStatusLine(e);
 }
 
 }  // namespace kestra

@@ -1,4 +1,4 @@
-// INSERT PAGE, APPEND PAGE, DELETE PAGE, GOTO PAGE and RECOVER.
+// INSERT PAGE, APPEND PAGE, DELETE PAGE, GOTO PAGE, RECOVER and the page keys.
 #pragma once
 
 #include <string_view>
@@ -11,6 +11,8 @@ void insertPage(Editor& e);
 void deletePage(Editor& e);
 void gotoPage(Editor& e);
 void recoverCell(Editor& e);
+// PgUp and PgDn: the working page stored, the next or previous one fetched.
+void changePage(Editor& e);
 // The number at the start of a typed answer, rounded half up; 0 for none.
 int readPageNumber(std::string_view text);
 

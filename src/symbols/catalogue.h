@@ -1,9 +1,9 @@
-// The 30 symbol codes and the text fields of each.
+// The 30 symbol codes and their catalogue names.
 #pragma once
 
 #include <string_view>
 
-#include "model/editor.h"
+#include "symbols/text_fields.h"
 
 namespace kestra {
 
@@ -42,12 +42,5 @@ enum Symbol : SymbolCode {
 
 // The catalogue name of a code 1..30 ("Process" .. "Empty").
 std::string_view symbolName(SymbolCode code);
-
-// Fills the table from the built-in list of integers.
-void loadTextFieldTable(TextFieldTable& t);
-// False exactly when fieldRow(code, 1) is 999.
-bool takesText(const TextFieldTable& t, SymbolCode code);
-// Number of text fields of a code (0 for codes that take no text).
-int fieldCount(const TextFieldTable& t, SymbolCode code);
 
 }  // namespace kestra

@@ -1,7 +1,8 @@
 // The small and enlarged forms of the 30 symbols.
 #pragma once
 
-#include "model/editor.h"
+#include "platform/raster.h"
+#include "symbols/text_fields.h"
 
 namespace kestra {
 
@@ -14,9 +15,5 @@ void drawCellOutline(Screen& s, SymbolCode code, int x, int y);
 void drawZoomOutline(Screen& s, SymbolCode code);
 // An arrowhead with its tip at (x, y).
 void drawArrowhead(Screen& s, ArrowDir dir, ArrowSize size, int x, int y);
-// The current cell enlarged in the zoom window, with its texts.
-void drawZoomView(Editor& e);
-// The texts of the current cell in its fields.
-void drawFieldTexts(Editor& e);
 
 }  // namespace kestra

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/headless/screenshot.h"
+#include "frontends/headless/screenshot.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "app/control_loop.h"
+#include "frontends/sdl/sdl_window.h"
+#include "frontends/sdl/terminal_fallback.h"
 #include "model/editor.h"
-#include "platform/printer/file_printer.h"
-#include "platform/sdl/sdl_window.h"
-#include "platform/sdl/terminal_fallback.h"
+#include "printer/file_printer.h"
 
 namespace {
 

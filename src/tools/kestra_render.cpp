@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "frontends/headless/chart_render.h"
 #include "model/editor.h"
 #include "platform/files.h"
-#include "platform/headless/chart_render.h"
-#include "platform/printer/dot_matrix.h"
-#include "platform/printer/page_output.h"
+#include "printer/dot_matrix.h"
+#include "printer/page_output.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/headless/replay.h"
+#include "frontends/headless/replay.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <chrono>
 #include <string_view>
 
-#include "app/keyboard.h"
-#include "app/keys.h"
-#include "store/page_store.h"
+#include "model/keyboard.h"
+#include "platform/keys.h"
 #include "symbols/draw.h"
 #include "ui/workspace.h"
+#include "ui/zoom_view.h"
 
 namespace kestra {
 namespace {
@@ -180,26 +180,6 @@ void moveTextCursor(Editor& e) {
       break;
   }
   redrawTextCursor(e);
-}
-
-void changePage(Editor& e) {
-  EditorState& st = e.st;
-  if (st.pageCount == 1) return;
-  if (storeCurrentPage(e)) {
-    if (st.keyScan == kScanPgUp) {
-      if (--st.currentPage < 1) st.currentPage = st.pageCount;
-    } else {
-      if (++st.currentPage > st.pageCount) st.currentPage = 1;
-    }
-    fetchPage(e, st.currentPage);
-  }
-  st.redrawLeft = 1;
-  st.redrawTop = 1;
-  st.redrawRight = kCols;
-  st.redrawBottom = kRows;
-  redrawCells(e);
-  showHotkeyLine(e);
-  showStatusLine(e);
 }
 
 }  // namespace kestra

@@ -12,7 +12,6 @@ void moveTextCursor(Editor& e);
 // from a field's first column to the last column of the previous field, from
 // field 1 to the last field. Expects a symbol that takes text.
 void stepTextCursorLeft(Editor& e);
-void changePage(Editor& e);
 void placeSymbol(Editor& e);
 void saveRecoverCell(Editor& e);
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/keyboard.h"
+#include "model/keyboard.h"
 
 namespace kestra {
 

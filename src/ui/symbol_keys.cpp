@@ -1,8 +1,8 @@
 #include <cstring>
 
-#include "app/keyboard.h"
-#include "app/keys.h"
+#include "model/keyboard.h"
 #include "model/model.h"
+#include "platform/keys.h"
 #include "ui/cursor.h"
 #include "ui/workspace.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/screenshot.h"
+#include "frontends/headless/screenshot.h"
 #include "support/replay_support.h"
 
 namespace kestra {

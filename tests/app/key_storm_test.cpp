@@ -31,10 +31,10 @@
 #include <vector>
 
 #include "app/control_loop.h"
+#include "frontends/headless/script.h"
 #include "model/editor.h"
 #include "model/model.h"
 #include "platform/files.h"
-#include "platform/headless/script.h"
 #include "store/page_store.h"
 #include "support/temp_folder.h"
 #include "support/test_platform.h"
@@ -42,6 +42,7 @@
 #include "symbols/draw.h"
 #include "ui/cursor.h"
 #include "ui/workspace.h"
+#include "ui/zoom_view.h"
 
 namespace kestra {
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/keys.h"
 #include "model/editor.h"
+#include "platform/keys.h"
 #include "support/test_platform.h"
 #include "ui/workspace.h"
 

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "app/editor_loop.h"
-#include "app/keys.h"
 #include "edit/text_entry.h"
+#include "platform/keys.h"
 #include "support/test_platform.h"
 #include "symbols/catalogue.h"
 #include "symbols/draw.h"
 #include "ui/workspace.h"
+#include "ui/zoom_view.h"
 
 namespace kestra {
 namespace {

@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/printer/file_printer.h"
 #include "print/print_command.h"
 #include "print_rig.h"
+#include "printer/file_printer.h"
 #include "store/page_store.h"
 #include "symbols/draw.h"
+#include "ui/zoom_view.h"
 
 namespace kestra::test {
 namespace {

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/keys.h"
 #include "model/editor.h"
 #include "model/model.h"
-#include "platform/printer/dot_matrix.h"
+#include "platform/keys.h"
+#include "printer/dot_matrix.h"
 #include "support/polling_keyboard.h"
 #include "support/temp_folder.h"
 #include "support/test_platform.h"

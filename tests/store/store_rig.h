@@ -13,13 +13,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/keys.h"
 #include "model/editor.h"
 #include "model/model.h"
+#include "platform/keys.h"
 #include "store/page_store.h"
-#include "symbols/catalogue.h"
 #include "support/temp_folder.h"
 #include "support/test_platform.h"
+#include "symbols/catalogue.h"
 
 namespace kestra::test {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless/screenshot.h"
+#include "frontends/headless/screenshot.h"
 #include "support/temp_folder.h"
 
 namespace kestra::test {

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "app/editor_loop.h"
-#include "app/keys.h"
+#include "platform/keys.h"
 #include "store/page_store.h"
 #include "support/test_platform.h"
 #include "support/typeahead_keyboard.h"
 #include "ui/cursor.h"
 #include "ui/grid_pixels.h"
 #include "ui/workspace.h"
+#include "ui/zoom_view.h"
 
 namespace kestra {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/editor_loop.h"
-#include "app/keys.h"
+#include "platform/keys.h"
 #include "support/test_platform.h"
 #include "ui/cursor.h"
 #include "ui/grid_pixels.h"

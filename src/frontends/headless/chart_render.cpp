@@ -1,0 +1,94 @@
+#include "frontends/headless/chart_render.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "frontends/headless/scratch_page_files.h"
+#include "frontends/headless/unattended.h"
+#include "model/editor.h"
+#include "platform/files.h"
+#include "print/print_command.h"
+#include "printer/memory_printer.h"
+#include "store/page_store.h"
+
+namespace kestra {
+namespace {
+
+// Reads the chart's pages into page files of the scratch folder, as LOAD
+// into a new one-page chart would, and leaves page 1 in the working page.
+void loadChartPages(Editor& e, const std::string& chart) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(chart, ec)) throw RenderFailure{chart + ": no such chart file"};
+  int pages = 0;
+  try {
+    TextIn in;
+    in.open(chart);
+    const long count = in.readNumber();
+    if (count < 1) throw RenderFailure{chart + ": not a KESTRA chart file (its page count is " + std::to_string(count) + ")"};
+    if (count > kMaxPages)
+      throw RenderFailure{chart + ": not a KESTRA chart file (its page count " + std::to_string(count) + " is above 20)"};
+    for (int p = 1; p <= count; ++p) {
+      pages = p;
+      readPageRecord(e, in);
+      TextOut out;
+      out.create(e.pageFileName[p]);
+      writePageRecord(e, out);
+      out.close();
+    }
+    in.close();
+  } catch (const DiskFailure&) {
+    if (pages == 0) throw RenderFailure{chart + ": cannot be read as a KESTRA chart file"};
+    throw RenderFailure{chart + ": page " + std::to_string(pages) + " cannot be read: the file is damaged or not a KESTRA chart"};
+  }
+  e.st.pageCount = static_cast<int16_t>(pages);
+  e.st.currentPage = 1;
+  try {
+    TextIn in;
+    in.open(e.pageFileName[1]);
+    readPageRecord(e, in);
+    in.close();
+  } catch (const DiskFailure&) {
+    throw RenderFailure{"cannot read back the scratch page file " + e.pageFileName[1]};
+  }
+}
+
+}  // namespace
+
+std::vector<uint8_t> printChartFile(const std::string& chart, int first, int last) {
+  UnattendedEditor<MemoryPrinter> u;
+  Editor& e = u.e;
+  ScratchPageFiles scratch(e);
+  loadChartPages(e, chart);
+
+  if (first == 0) first = 1;
+  if (last == 0) last = e.st.pageCount;
+  if (last > e.st.pageCount)
+    throw RenderFailure{chart + " has " + std::to_string(e.st.pageCount) + (e.st.pageCount == 1 ? " page" : " pages") +
+                        "; there is no page " + std::to_string(last)};
+  try {
+    printPages(e, first, last);
+  } catch (const NobodyAtKeyboard&) {
+    throw RenderFailure{"the print stopped on a question (a scratch page file could not be read)"};
+  }
+  if (e.st.diskError) throw RenderFailure{"a scratch page file could not be written or read"};
+  return u.printer.bytes;
+}
+
+std::vector<uint8_t> readPrinterStream(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) throw RenderFailure{path + ": " + std::strerror(errno)};
+  std::vector<uint8_t> bytes;
+  uint8_t buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+  const bool bad = std::ferror(f);
+  std::fclose(f);
+  if (bad) throw RenderFailure{path + ": read error"};
+  return bytes;
+}
+
+}  // namespace kestra

@@ -1,0 +1,145 @@
+#include "frontends/headless/replay.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include "app/control_loop.h"
+#include "frontends/headless/headless_platform.h"
+#include "frontends/headless/screenshot.h"
+#include "frontends/headless/script.h"
+#include "frontends/headless/scripted_keyboard.h"
+#include "model/editor.h"
+#include "printer/file_printer.h"
+
+namespace kestra {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ShotFailed {
+  std::string path;
+};
+
+// Goes back to the folder it was made in.
+class FolderGuard {
+ public:
+  FolderGuard() : saved_(fs::current_path()) {}
+  ~FolderGuard() {
+    std::error_code ec;
+    fs::current_path(saved_, ec);
+  }
+  FolderGuard(const FolderGuard&) = delete;
+  FolderGuard& operator=(const FolderGuard&) = delete;
+
+ private:
+  fs::path saved_;
+};
+
+// The script's text, or a message why it cannot be read.
+bool readScript(const ReplayOptions& o, const std::string& name, std::string& text, std::ostream& err) {
+  if (o.scriptText) {
+    text = *o.scriptText;
+    return true;
+  }
+  if (o.scriptPath == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    return true;
+  }
+  std::error_code ec;
+  if (fs::is_directory(o.scriptPath, ec)) {
+    err << name << ": cannot read the script: it is a folder\n";
+    return false;
+  }
+  std::ifstream in(o.scriptPath, std::ios::binary);
+  if (!in) {
+    err << name << ": cannot read the script: " << std::strerror(errno) << "\n";
+    return false;
+  }
+  std::ostringstream all;
+  all << in.rdbuf();
+  if (in.bad()) {
+    err << name << ": cannot read the script\n";
+    return false;
+  }
+  text = all.str();
+  return true;
+}
+
+}  // namespace
+
+int runReplay(const ReplayOptions& o, std::ostream& err) {
+  const std::string name = (o.scriptPath == "-" && !o.scriptText) ? "<stdin>" : o.scriptPath;
+  std::string text;
+  if (!readScript(o, name, text, err)) return 2;
+  Script script = parseScript(text);
+  if (script.error) {
+    err << name << ":" << script.error->line << ": " << script.error->message << "\n";
+    return 2;
+  }
+
+  std::error_code ec;
+  const fs::path dir = fs::absolute(o.dir.empty() ? fs::path(".") : fs::path(o.dir), ec);
+  if (ec || !fs::is_directory(dir, ec)) {
+    err << "kestra-replay: " << o.dir << ": no such folder\n";
+    return 1;
+  }
+  const fs::path out = o.out.empty() ? dir : fs::absolute(o.out, ec);
+  if (!ec) fs::create_directories(out, ec);
+  if (ec || !fs::is_directory(out)) {
+    err << "kestra-replay: cannot create the folder " << o.out << "\n";
+    return 1;
+  }
+  EventLog log;
+  if (!log.open((out / "events.log").string())) {
+    err << "kestra-replay: cannot write " << (out / "events.log").string() << ": " << std::strerror(errno) << "\n";
+    return 1;
+  }
+
+  FolderGuard back;
+  fs::current_path(dir, ec);
+  if (ec) {
+    err << "kestra-replay: cannot work in " << dir.string() << ": " << ec.message() << "\n";
+    return 1;
+  }
+
+  auto screen = std::make_unique<Screen>();
+  ScriptedKeyboard keyboard(std::move(script.items), [&screen, &out](const std::string& shot) {
+    const std::string path = (out / (shot + ".png")).string();
+    if (!writeScreenPng(*screen, path)) throw ShotFailed{path};
+  });
+  LoggedTone tone(log);
+  LoggedDisplay display(*screen, log, !o.noAdapter);
+  FilePrinter printer(dir.string());
+  auto editor = std::make_unique<Editor>(Platform{*screen, keyboard, tone, display, printer});
+
+  int status = 0;
+  try {
+    runControlLoop(*editor);
+  } catch (const ProgramEnd&) {
+    log.line("end program");
+  } catch (const ScriptEnd&) {
+    log.line("end script");
+  } catch (const ShotFailed& f) {
+    err << "kestra-replay: cannot write " << f.path << "\n";
+    status = 1;
+  } catch (const EndlessPolling&) {
+    err << "kestra-replay: the program polls the keyboard without end and never waits for a key\n";
+    status = 1;
+  } catch (const std::exception& x) {
+    err << "kestra-replay: the program failed: " << x.what() << "\n";
+    status = 1;
+  } catch (...) {
+    err << "kestra-replay: the program failed\n";
+    status = 1;
+  }
+  if (o.onFinish) o.onFinish(*screen);
+  return status;
+}
+
+}  // namespace kestra

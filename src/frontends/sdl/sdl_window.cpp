@@ -1,0 +1,366 @@
+#include "frontends/sdl/sdl_window.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "frontends/sdl/sdl_audio.h"
+#include "platform/cp437.h"
+#include "platform/pc_keys.h"
+
+namespace kestra {
+namespace {
+
+// Each screen pixel is shown 1 wide by 2.4 high: the 4:3 shape of the monitor.
+constexpr int kShownWidth = 640;
+constexpr int kShownHeight = 480;
+constexpr uint32_t kInk = 0xFFE8E8E8;
+constexpr uint32_t kPaper = 0xFF000000;
+// While the program is busy, the window is repainted at most this often.
+constexpr uint32_t kBusyRepaintMs = 15;
+
+// A GPU is worth starting OpenGL for; without one, software GL costs far
+// more start-up time and memory than SDL's own software renderer.
+bool hasRenderNode() {
+  struct stat st {};
+  for (int i = 128; i < 136; ++i) {
+    const std::string node = "/dev/dri/renderD" + std::to_string(i);
+    if (stat(node.c_str(), &st) == 0) return true;
+  }
+  return false;
+}
+
+// Scan code of the physical key in set 1, for characters typed on keys the
+// US layout does not know.
+uint8_t set1Scan(SDL_Scancode sc) {
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0) return static_cast<uint8_t>(0x02 + (sc - SDL_SCANCODE_1));
+  static const struct {
+    SDL_Scancode sdl;
+    uint8_t pc;
+  } table[] = {
+      {SDL_SCANCODE_Q, 0x10},         {SDL_SCANCODE_W, 0x11},          {SDL_SCANCODE_E, 0x12},
+      {SDL_SCANCODE_R, 0x13},         {SDL_SCANCODE_T, 0x14},          {SDL_SCANCODE_Y, 0x15},
+      {SDL_SCANCODE_U, 0x16},         {SDL_SCANCODE_I, 0x17},          {SDL_SCANCODE_O, 0x18},
+      {SDL_SCANCODE_P, 0x19},         {SDL_SCANCODE_LEFTBRACKET, 0x1A}, {SDL_SCANCODE_RIGHTBRACKET, 0x1B},
+      {SDL_SCANCODE_A, 0x1E},         {SDL_SCANCODE_S, 0x1F},          {SDL_SCANCODE_D, 0x20},
+      {SDL_SCANCODE_F, 0x21},         {SDL_SCANCODE_G, 0x22},          {SDL_SCANCODE_H, 0x23},
+      {SDL_SCANCODE_J, 0x24},         {SDL_SCANCODE_K, 0x25},          {SDL_SCANCODE_L, 0x26},
+      {SDL_SCANCODE_SEMICOLON, 0x27}, {SDL_SCANCODE_APOSTROPHE, 0x28}, {SDL_SCANCODE_GRAVE, 0x29},
+      {SDL_SCANCODE_BACKSLASH, 0x2B}, {SDL_SCANCODE_Z, 0x2C},          {SDL_SCANCODE_X, 0x2D},
+      {SDL_SCANCODE_C, 0x2E},         {SDL_SCANCODE_V, 0x2F},          {SDL_SCANCODE_B, 0x30},
+      {SDL_SCANCODE_N, 0x31},         {SDL_SCANCODE_M, 0x32},          {SDL_SCANCODE_COMMA, 0x33},
+      {SDL_SCANCODE_PERIOD, 0x34},    {SDL_SCANCODE_SLASH, 0x35},      {SDL_SCANCODE_NONUSBACKSLASH, 0x56 - 0x30},
+      {SDL_SCANCODE_MINUS, 0x0C},     {SDL_SCANCODE_EQUALS, 0x0D},     {SDL_SCANCODE_SPACE, 0x39},
+  };
+  for (const auto& t : table)
+    if (t.sdl == sc) return t.pc;
+  return 0x39;
+}
+
+// Keys that never type text, by their SDL key code.
+std::optional<PcKey> specialKey(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_ESCAPE: return PcKey::Esc;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return PcKey::Enter;
+    case SDLK_TAB: return PcKey::Tab;
+    case SDLK_BACKSPACE: return PcKey::Backspace;
+    case SDLK_INSERT:
+    case SDLK_KP_0: return PcKey::Ins;
+    case SDLK_DELETE:
+    case SDLK_KP_PERIOD: return PcKey::Del;
+    case SDLK_HOME:
+    case SDLK_KP_7: return PcKey::Home;
+    case SDLK_END:
+    case SDLK_KP_1: return PcKey::End;
+    case SDLK_PAGEUP:
+    case SDLK_KP_9: return PcKey::PgUp;
+    case SDLK_PAGEDOWN:
+    case SDLK_KP_3: return PcKey::PgDn;
+    case SDLK_UP:
+    case SDLK_KP_8: return PcKey::Up;
+    case SDLK_DOWN:
+    case SDLK_KP_2: return PcKey::Down;
+    case SDLK_LEFT:
+    case SDLK_KP_4: return PcKey::Left;
+    case SDLK_RIGHT:
+    case SDLK_KP_6: return PcKey::Right;
+    case SDLK_KP_5: return PcKey::KP5;
+    case SDLK_KP_MULTIPLY: return PcKey::KPStar;
+    case SDLK_KP_MINUS: return PcKey::KPMinus;
+    case SDLK_KP_PLUS: return PcKey::KPPlus;
+    case SDLK_F1: return PcKey::F1;
+    case SDLK_F2: return PcKey::F2;
+    case SDLK_F3: return PcKey::F3;
+    case SDLK_F4: return PcKey::F4;
+    case SDLK_F5: return PcKey::F5;
+    case SDLK_F6: return PcKey::F6;
+    case SDLK_F7: return PcKey::F7;
+    case SDLK_F8: return PcKey::F8;
+    case SDLK_F9: return PcKey::F9;
+    case SDLK_F10: return PcKey::F10;
+    default: return std::nullopt;
+  }
+}
+
+Mods modsOf(Uint16 mod) {
+  Mods m;
+  m.leftShift = (mod & KMOD_LSHIFT) != 0;
+  m.rightShift = (mod & KMOD_RSHIFT) != 0;
+  m.ctrl = (mod & KMOD_CTRL) != 0;
+  // Right Alt is AltGr on many layouts: it types characters, not commands.
+  m.alt = (mod & KMOD_LALT) != 0 || ((mod & KMOD_RALT) != 0 && (mod & KMOD_MODE) == 0 && !m.ctrl);
+  return m;
+}
+
+// Decodes one UTF-8 sequence; advances p.
+uint32_t nextCodepoint(const unsigned char*& p) {
+  const unsigned char c = *p++;
+  if (c < 0x80) return c;
+  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+  uint32_t cp = c & (0x3F >> extra);
+  while (extra-- > 0 && (*p & 0xC0) == 0x80) cp = (cp << 6) | (*p++ & 0x3F);
+  return cp;
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow(Screen& screen) : screen_(screen) {}
+
+SdlWindow::~SdlWindow() {
+  delete audio_;
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+bool SdlWindow::open() {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  const bool gpu = hasRenderNode();
+  if (!gpu) {
+    // Keep SDL from putting the window surface on a (software) GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  // Without a display SDL falls back to drivers that show nothing; unless
+  // one was asked for by name, that is no display at all.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) return false;
+  int scale = 2;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    scale = std::max(1, std::min((usable.w - 40) / kShownWidth, (usable.h - 80) / kShownHeight));
+  scale = std::min(scale, 2);
+  window_ = SDL_CreateWindow("KESTRA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kShownWidth * scale, kShownHeight * scale,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) return false;
+  SDL_SetWindowMinimumSize(window_, kShownWidth / 2, kShownHeight / 2);
+  if (gpu) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) return false;
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               kScreenWidth, kScreenHeight);
+  if (!texture_) return false;
+  SDL_StartTextInput();
+  return true;
+}
+
+void SdlWindow::present(bool force) {
+  if (!renderer_) return;
+  const bool changed = screen_.generation != shownGeneration_;
+  if (changed) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+      for (int y = 0; y < kScreenHeight; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
+        const uint8_t* src = &screen_.bits[static_cast<size_t>(y * kScreenRowBytes)];
+        for (int b = 0; b < kScreenRowBytes; ++b)
+          for (int i = 0; i < 8; ++i) row[b * 8 + i] = (src[b] >> (7 - i)) & 1 ? kInk : kPaper;
+      }
+      SDL_UnlockTexture(texture_);
+    }
+    shownGeneration_ = screen_.generation;
+  }
+  if (!changed && !force) return;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  // Largest 4:3 area that fits, centred.
+  int dw = w, dh = w * 3 / 4;
+  if (dh > h) {
+    dh = h;
+    dw = h * 4 / 3;
+  }
+  const SDL_Rect dest{(w - dw) / 2, (h - dh) / 2, dw, dh};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+  SDL_RenderPresent(renderer_);
+  lastPresentMs_ = SDL_GetTicks();
+}
+
+void SdlWindow::toggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  present(true);
+}
+
+void SdlWindow::push(RawKey key) { buffer_.push_back(key); }
+
+void SdlWindow::handleKeyDown(const SDL_KeyboardEvent& key) {
+  const SDL_Keycode k = key.keysym.sym;
+  if (k == SDLK_F11) {
+    if (!key.repeat) toggleFullScreen();
+    suppressText_ = true;
+    suppressTextAt_ = key.timestamp;
+    return;
+  }
+  const Mods mods = modsOf(key.keysym.mod);
+  if (auto special = specialKey(k)) {
+    if (auto raw = pcKeyFor(*special, mods)) push(*raw);
+    suppressText_ = true;  // keypad digits and "*" would also arrive as text
+    suppressTextAt_ = key.timestamp;
+    return;
+  }
+  lastScan_ = set1Scan(key.keysym.scancode);
+  // A key that types its own character: the text that follows is its own,
+  // even when it comes right after a key whose text was to be dropped.
+  if ((k & SDLK_SCANCODE_MASK) == 0) suppressText_ = false;
+  if ((mods.ctrl || mods.alt) && k > 0 && k < 128) {
+    if (auto raw = pcCharKeyFor(static_cast<char>(k), mods)) push(*raw);
+    suppressText_ = true;
+    suppressTextAt_ = key.timestamp;
+  }
+}
+
+void SdlWindow::handleText(const char* utf8) {
+  const Mods mods = modsOf(SDL_GetModState());
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+  while (*p) {
+    const uint32_t cp = nextCodepoint(p);
+    const int ch = unicodeToCp437(cp);
+    if (ch < 32) continue;
+    if (ch < 128) {
+      Mods plain = mods;
+      plain.ctrl = plain.alt = false;
+      if (auto raw = pcCharKeyFor(static_cast<char>(ch), plain)) {
+        raw->ch = static_cast<uint8_t>(ch);
+        push(*raw);
+        continue;
+      }
+    }
+    push(RawKey{static_cast<uint8_t>(ch), lastScan_ ? lastScan_ : uint8_t{0x39}});
+  }
+}
+
+void SdlWindow::handleEvent(const SDL_Event& ev) {
+  switch (ev.type) {
+    case SDL_QUIT:
+      closeRequested_ = true;
+      push(RawKey{27, 0x01});
+      break;
+    case SDL_KEYDOWN:
+      handleKeyDown(ev.key);
+      break;
+    case SDL_TEXTINPUT:
+      if (suppressText_ && ev.text.timestamp - suppressTextAt_ < 50) {
+        suppressText_ = false;
+        break;
+      }
+      suppressText_ = false;
+      handleText(ev.text.text);
+      break;
+    case SDL_WINDOWEVENT:
+      if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        present(true);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlWindow::pumpEvents() {
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) handleEvent(ev);
+}
+
+void SdlWindow::waitEvent(int timeoutMs) {
+  SDL_Event ev;
+  const int got = timeoutMs < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, timeoutMs);
+  if (got) handleEvent(ev);
+  pumpEvents();
+}
+
+RawKey SdlWindow::readKey() {
+  pumpEvents();
+  while (buffer_.empty()) {
+    present(false);
+    waitEvent(-1);
+  }
+  const RawKey key = buffer_.front();
+  buffer_.pop_front();
+  return key;
+}
+
+std::optional<RawKey> SdlWindow::pollKey() {
+  pumpEvents();
+  if (SDL_GetTicks() - lastPresentMs_ >= kBusyRepaintMs) present(false);
+  if (buffer_.empty()) return std::nullopt;
+  const RawKey key = buffer_.front();
+  buffer_.pop_front();
+  return key;
+}
+
+std::optional<RawKey> SdlWindow::pollKeyWithin(int ms) {
+  present(false);
+  const uint32_t deadline = SDL_GetTicks() + static_cast<uint32_t>(ms);
+  pumpEvents();
+  while (buffer_.empty()) {
+    const int32_t left = static_cast<int32_t>(deadline - SDL_GetTicks());
+    if (left <= 0) return std::nullopt;
+    waitEvent(left);
+  }
+  const RawKey key = buffer_.front();
+  buffer_.pop_front();
+  return key;
+}
+
+RawKey SdlWindow::waitFreshKey() {
+  pumpEvents();
+  // A close request types an Esc; keep it so that the request is seen.
+  if (closeRequested_ && !buffer_.empty()) {
+    buffer_.clear();
+    return RawKey{27, 0x01};
+  }
+  buffer_.clear();
+  return readKey();
+}
+
+int SdlWindow::shiftFlags() {
+  const SDL_Keymod mod = SDL_GetModState();
+  return ((mod & KMOD_RSHIFT) ? 1 : 0) | ((mod & KMOD_LSHIFT) ? 2 : 0);
+}
+
+bool SdlWindow::takeCloseRequest() {
+  const bool asked = closeRequested_;
+  closeRequested_ = false;
+  return asked;
+}
+
+void SdlWindow::tone(int frequency, int ticks) {
+  if (!audioTried_) {
+    audioTried_ = true;
+    audio_ = new SdlAudio();
+  }
+  if (audio_->ok()) audio_->play(frequency, ticks);
+}
+
+void SdlWindow::setMode(DisplayMode) { clearScreen(screen_); }
+
+}  // namespace kestra

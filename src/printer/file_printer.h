@@ -1,0 +1,42 @@
+// The first parallel port as the spool file LPT1.PRN in a folder; when a
+// job ends the stream is also rendered to LPT1.PDF beside it.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+#include "printer/dot_matrix.h"
+
+namespace kestra {
+
+class FilePrinter : public Printer {
+ public:
+  explicit FilePrinter(std::string folder);
+  ~FilePrinter() override;
+  // Creates LPT1.PRN empty; when that fails, every tested send of the job fails.
+  void begin() override;
+  // Writes the byte and flushes it; false once anything could not be written.
+  bool sendTested(uint8_t byte) override;
+  void sendUntested(uint8_t byte) override;
+  // Closes LPT1.PRN and renders what was written into LPT1.PDF (which is
+  // removed when the job put nothing on paper).
+  void end() override;
+
+  std::string spoolPath() const;
+  std::string pdfPath() const;
+  // What went wrong in the last end(), or empty.
+  const std::string& lastError() const { return lastError_; }
+
+ private:
+  void write(uint8_t byte);
+
+  std::string folder_;
+  std::FILE* file_ = nullptr;
+  bool failed_ = false;
+  std::unique_ptr<DotMatrixPrinter> paper_;
+  std::string lastError_;
+};
+
+}  // namespace kestra

@@ -1,0 +1,135 @@
+#include "printer/page_output.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <array>
+#include <cstdlib>
+#include <ctime>
+#include <cstring>
+
+namespace kestra {
+namespace {
+
+constexpr double kPointsPerDotX = 72.0 / 120.0;  // 960 dots over 8 inches
+constexpr double kPointsPerDotY = 1.0;           // 72 dot rows per inch
+
+// cairo's A1 rows hold the first pixel in the lowest bit on little-endian machines.
+const std::array<uint8_t, 256>& bitOrder() {
+  static const std::array<uint8_t, 256> table = [] {
+    std::array<uint8_t, 256> t{};
+    for (int i = 0; i < 256; ++i) {
+      uint8_t v = static_cast<uint8_t>(i);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+      uint8_t r = 0;
+      for (int b = 0; b < 8; ++b)
+        if (i & (1 << b)) r |= static_cast<uint8_t>(0x80 >> b);
+      v = r;
+#endif
+      t[static_cast<size_t>(i)] = v;
+    }
+    return t;
+  }();
+  return table;
+}
+
+// A 1-bit cairo surface of the page; set bits are the dots, or the paper when inverted.
+cairo_surface_t* pageSurface(const PrintedPage& page, bool inverted) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A1, page.width, page.height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return surface;
+  cairo_surface_flush(surface);
+  uint8_t* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const auto& order = bitOrder();
+  const int rowBytes = (page.width + 7) / 8;
+  for (int y = 0; y < page.height; ++y) {
+    uint8_t* dst = data + static_cast<ptrdiff_t>(y) * stride;
+    std::memset(dst, 0, static_cast<size_t>(stride));
+    const uint8_t* src = page.bits.data() + static_cast<size_t>(y * rowBytes);
+    for (int b = 0; b < rowBytes; ++b) dst[b] = order[inverted ? static_cast<uint8_t>(~src[b]) : src[b]];
+  }
+  cairo_surface_mark_dirty(surface);
+  return surface;
+}
+
+std::string cairoError(cairo_status_t status, const std::string& path) {
+  return path + ": " + cairo_status_to_string(status);
+}
+
+}  // namespace
+
+std::vector<std::string> pngPageNames(const std::string& path, int pages) {
+  if (pages == 1) return {path};
+  std::string base = path;
+  if (base.size() >= 4) {
+    std::string ext = base.substr(base.size() - 4);
+    for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (ext == ".png") base.resize(base.size() - 4);
+  }
+  std::vector<std::string> names;
+  for (int i = 1; i <= pages; ++i) names.push_back(base + "-" + std::to_string(i) + ".png");
+  return names;
+}
+
+std::string writePagesPng(const std::vector<PrintedPage>& pages, const std::string& path) {
+  const auto names = pngPageNames(path, static_cast<int>(pages.size()));
+  for (size_t i = 0; i < pages.size(); ++i) {
+    cairo_surface_t* surface = pageSurface(pages[i], true);
+    cairo_status_t status = cairo_surface_status(surface);
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png(surface, names[i].c_str());
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS) return cairoError(status, names[i]);
+  }
+  return {};
+}
+
+// With SOURCE_DATE_EPOCH set (the reproducible-builds convention), the PDF
+// carries that date instead of the time it was written, so reruns give the
+// same bytes.
+static void setReproducibleDate(cairo_surface_t* pdf) {
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (epoch == nullptr || *epoch == '\0') return;
+  char* end = nullptr;
+  const long long seconds = std::strtoll(epoch, &end, 10);
+  if (*end != '\0' || seconds < 0) return;
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm utc{};
+  if (gmtime_r(&t, &utc) == nullptr) return;
+  char date[32];
+  std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_CREATE_DATE, date);
+  cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_MOD_DATE, date);
+}
+
+std::string writePagesPdf(const std::vector<PrintedPage>& pages, const std::string& path) {
+  if (pages.empty()) return path + ": no page to write";
+  cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), pages[0].width * kPointsPerDotX,
+                                                  pages[0].height * kPointsPerDotY);
+  setReproducibleDate(pdf);
+  cairo_t* cr = cairo_create(pdf);
+  for (const PrintedPage& page : pages) {
+    cairo_pdf_surface_set_size(pdf, page.width * kPointsPerDotX, page.height * kPointsPerDotY);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+
+    cairo_surface_t* dots = pageSurface(page, false);
+    cairo_pattern_t* mask = cairo_pattern_create_for_surface(dots);
+    cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
+    cairo_matrix_t toDots;
+    cairo_matrix_init_scale(&toDots, 1 / kPointsPerDotX, 1 / kPointsPerDotY);
+    cairo_pattern_set_matrix(mask, &toDots);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_mask(cr, mask);
+    cairo_pattern_destroy(mask);
+    cairo_surface_destroy(dots);
+    cairo_show_page(cr);
+  }
+  cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  cairo_surface_finish(pdf);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(pdf);
+  cairo_surface_destroy(pdf);
+  return status == CAIRO_STATUS_SUCCESS ? std::string{} : cairoError(status, path);
+}
+
+}  // namespace kestra

@@ -1,0 +1,87 @@
+// The window front end's key mapping, on SDL's dummy video driver: key events
+// are pushed into SDL's queue and read back as the firmware's keys.
+#include "frontends/sdl/sdl_window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace kestra {
+namespace {
+
+class SdlKeys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!window.open()) GTEST_SKIP() << "SDL's dummy video driver is not available";
+  }
+
+  void keyDown(SDL_Keycode sym, SDL_Scancode sc, Uint16 mod = KMOD_NONE) {
+    SDL_Event ev{};
+    ev.type = SDL_KEYDOWN;
+    ev.key.state = SDL_PRESSED;
+    ev.key.keysym.sym = sym;
+    ev.key.keysym.scancode = sc;
+    ev.key.keysym.mod = mod;
+    SDL_PushEvent(&ev);
+  }
+  void text(const char* utf8) {
+    SDL_Event ev{};
+    ev.type = SDL_TEXTINPUT;
+    SDL_strlcpy(ev.text.text, utf8, sizeof ev.text.text);
+    SDL_PushEvent(&ev);
+  }
+  // Every key the program would find, as (character, scan) pairs.
+  std::vector<std::pair<int, int>> keys() {
+    std::vector<std::pair<int, int>> out;
+    while (auto k = window.pollKey()) out.emplace_back(k->ch, k->scan);
+    return out;
+  }
+
+  Screen screen;
+  SdlWindow window{screen};
+};
+
+using Keys = std::vector<std::pair<int, int>>;
+
+TEST_F(SdlKeys, LetterTypedRightAfterACursorKeyIsKept) {
+  keyDown(SDLK_RIGHT, SDL_SCANCODE_RIGHT);
+  keyDown(SDLK_c, SDL_SCANCODE_C);
+  text("c");
+  EXPECT_EQ(keys(), (Keys{{0, 0x4D}, {'c', 0x2E}}));
+}
+
+TEST_F(SdlKeys, KeypadDigitGivesOnlyItsCursorKey) {
+  // With Num Lock on the keypad also types its digit; the program sees the
+  // cursor key alone, and with Shift the digit with the cursor scan code.
+  keyDown(SDLK_KP_8, SDL_SCANCODE_KP_8);
+  text("8");
+  keyDown(SDLK_KP_6, SDL_SCANCODE_KP_6, KMOD_LSHIFT);
+  text("6");
+  EXPECT_EQ(keys(), (Keys{{0, 0x48}, {'6', 0x4D}}));
+}
+
+TEST_F(SdlKeys, CommandKeysAndF11) {
+  keyDown(SDLK_q, SDL_SCANCODE_Q, KMOD_LALT);  // Alt+letter: character 0
+  keyDown(SDLK_q, SDL_SCANCODE_Q, KMOD_LCTRL);  // Ctrl+letter: 1..26
+  keyDown(SDLK_F11, SDL_SCANCODE_F11);          // full screen, never a key
+  keyDown(SDLK_x, SDL_SCANCODE_X);
+  text("x");
+  keyDown(SDLK_F3, SDL_SCANCODE_F3, KMOD_RSHIFT);
+  EXPECT_EQ(keys(), (Keys{{0, 0x10}, {17, 0x10}, {'x', 0x2D}, {0, 0x56}}));
+}
+
+TEST_F(SdlKeys, CloseRequestTypesEscAndIsSeenOnce) {
+  SDL_Event ev{};
+  ev.type = SDL_QUIT;
+  SDL_PushEvent(&ev);
+  EXPECT_EQ(keys(), (Keys{{27, 0x01}}));
+  EXPECT_TRUE(window.takeCloseRequest());
+  EXPECT_FALSE(window.takeCloseRequest());
+}
+
+}  // namespace
+}  // namespace kestra
