@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/screenshot.h"
+#include "frontends/headless/screenshot.h"
 
 namespace kestra::test {
 

@@ -6,10 +6,10 @@
 #include <sstream>
 #include <string>
 
+#include "frontends/headless/chart_render.h"
+#include "frontends/headless/replay.h"
 #include "golden/golden.h"
-#include "platform/headless/chart_render.h"
-#include "platform/headless/replay.h"
-#include "platform/printer/dot_matrix.h"
+#include "printer/dot_matrix.h"
 #include "support/temp_folder.h"
 
 namespace kestra::test {

@@ -10,6 +10,7 @@
 #include "support/test_platform.h"
 #include "symbols/catalogue.h"
 #include "symbols/draw.h"
+#include "ui/zoom_view.h"
 
 namespace kestra::test {
 namespace {

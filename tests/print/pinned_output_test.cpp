@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/printer/dot_matrix.h"
-#include "platform/printer/file_printer.h"
-#include "platform/printer/page_output.h"
 #include "print/print_command.h"
 #include "print_rig.h"
+#include "printer/dot_matrix.h"
+#include "printer/file_printer.h"
+#include "printer/page_output.h"
 #include "store/page_store.h"
 #include "support/pinned.h"
 
