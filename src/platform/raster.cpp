@@ -66,16 +66,31 @@ inline uint8_t spanMask(int byteCol, int lo, int hi) {
 
 }  // namespace
 
+void markRows(Screen& s, int top, int bottom) {
+  if (top > bottom) std::swap(top, bottom);
+  top = std::max(top, 0);
+  bottom = std::min(bottom, kScreenHeight - 1);
+  for (int y = top; y <= bottom; ++y) s.changedRows.set(static_cast<size_t>(y));
+}
+
+std::bitset<kScreenHeight> takeChangedRows(Screen& s) {
+  const std::bitset<kScreenHeight> rows = s.changedRows;
+  s.changedRows.reset();
+  return rows;
+}
+
 void clearScreen(Screen& s) {
   s.bits.fill(0);
   for (auto& row : s.textCells) row.fill(' ');
   s.textRow = 1;
   s.textCol = 1;
+  s.changedRows.set();
   ++s.generation;
 }
 
 void setPixel(Screen& s, int x, int y, int colour) {
   putPixel(s, x, y, colour);
+  markRows(s, y, y);
   s.curX = x;
   s.curY = y;
   s.drawColour = colour;
@@ -84,6 +99,7 @@ void setPixel(Screen& s, int x, int y, int colour) {
 
 void drawLine(Screen& s, int x1, int y1, int x2, int y2, int colour) {
   walkLine(x1, y1, x2, y2, [&](int x, int y) { putPixel(s, x, y, colour); });
+  markRows(s, y1, y2);
   s.curX = x2;
   s.curY = y2;
   s.drawColour = colour;
@@ -182,6 +198,7 @@ void placeBlock(Screen& s, int x, int y, const BlockImage& image, PlaceMode mode
   const int yLo = std::max(y, 0);
   const int yHi = std::min(y + h - 1, kScreenHeight - 1);
   if (xLo > xHi || yLo > yHi) return;
+  markRows(s, yLo, yHi);
   const int byteLo = xLo / 8;
   const int byteHi = xHi / 8;
   const uint8_t maskLo = spanMask(byteLo, xLo, xHi);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -56,8 +57,10 @@ struct Screen {
   // The character last written into each text cell (space when cleared);
   // lets a terminal front end and tests read the text on the screen.
   std::array<std::array<uint8_t, kTextCols>, kTextRows> textCells{};
-  // Bumped by every change; front ends repaint when it moved.
+  // Bumped by every drawing call; front ends repaint when it moved.
   uint32_t generation = 0;
+  // Pixel rows drawn into since a front end last took them (takeChangedRows).
+  std::bitset<kScreenHeight> changedRows;
 
   Screen();
   int pixel(int x, int y) const {
@@ -67,6 +70,11 @@ struct Screen {
   // The text on row r (1..25) from column c, n characters, as last written.
   std::string_view textAt(int row, int col, int n) const;
 };
+
+// Rows top..bottom (either order, clipped to the screen) were drawn into.
+void markRows(Screen& s, int top, int bottom);
+// The rows drawn into since the last call; the record starts afresh.
+std::bitset<kScreenHeight> takeChangedRows(Screen& s);
 
 // Clears every pixel and text cell; text output goes on at row 1, column 1.
 void clearScreen(Screen& s);

@@ -20,12 +20,16 @@ bool same(ArcPoint a, ArcPoint b) { return a.x == b.x && a.y == b.y; }
 
 void plotPoints(Screen& s, const std::vector<ArcPoint>& points, int colour) {
   const int c = colour ? 1 : 0;
+  int top = kScreenHeight, bottom = -1;
   for (const ArcPoint p : points) {
     if (p.x < 0 || p.y < 0 || p.x >= kScreenWidth || p.y >= kScreenHeight) continue;
+    top = std::min(top, p.y);
+    bottom = std::max(bottom, p.y);
     uint8_t& byte = s.bits[static_cast<size_t>(p.y * kScreenRowBytes + p.x / 8)];
     const uint8_t bit = static_cast<uint8_t>(0x80 >> (p.x % 8));
     byte = c ? (byte | bit) : (byte & ~bit);
   }
+  if (top <= bottom) markRows(s, top, bottom);
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ struct Filler {
   // Pixels lo..hi of row y painted: they become border pixels.
   void paintSpan(int y, int lo, int hi) {
     uint8_t* r = s.bits.data() + static_cast<size_t>(y) * kScreenRowBytes;
+    s.changedRows.set(static_cast<size_t>(y));
     for (int b = lo / 8; b <= hi / 8; ++b) r[b] = static_cast<uint8_t>(r[b] ^ (mask(b, lo, hi) & openBits(y, b)));
   }
 

@@ -20,12 +20,14 @@ void scrollUp(Screen& s) {
   std::memset(s.bits.data() + s.bits.size() - band, 0, band);
   for (int r = 0; r + 1 < kTextRows; ++r) s.textCells[static_cast<size_t>(r)] = s.textCells[static_cast<size_t>(r + 1)];
   s.textCells[kTextRows - 1].fill(' ');
+  s.changedRows.set();
 }
 
 void putCell(Screen& s, int row, int col, uint8_t ch) {
   const uint8_t* g = glyph(ch);
   uint8_t* p = s.bits.data() + static_cast<size_t>(8 * (row - 1)) * kScreenRowBytes + (col - 1);
   for (int i = 0; i < 8; ++i) p[i * kScreenRowBytes] = g[i];
+  markRows(s, 8 * (row - 1), 8 * row - 1);
   s.textCells[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 1)] = ch;
 }
 

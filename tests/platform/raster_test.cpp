@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -479,6 +482,77 @@ TEST(Screen, EveryDrawingCallMovesTheGeneration) {
     const uint32_t before = s.generation;
     call(s, img);
     EXPECT_NE(s.generation, before) << name;
+  }
+}
+
+
+// Each drawing call marks the pixel rows it may have drawn into, and only
+// those: a front end repaints just them.
+TEST(Screen, DrawingCallsMarkTheRowsTheyDrawInto) {
+  BlockImage img = BlockImage::solid(16, 5);
+  struct Case {
+    const char* name;
+    std::function<void(Screen&)> draw;
+    int top, bottom;  // rows marked; top > bottom: none
+  };
+  const std::vector<Case> cases = {
+      {"setPixel", [](Screen& t) { setPixel(t, 10, 17, 1); }, 17, 17},
+      {"setPixel off the screen", [](Screen& t) { setPixel(t, 10, 250, 1); }, 1, 0},
+      {"drawLine downwards", [](Screen& t) { drawLine(t, 0, 20, 100, 30, 1); }, 20, 30},
+      {"drawLine upwards", [](Screen& t) { drawLine(t, 0, 30, 100, 20, 1); }, 20, 30},
+      {"drawLine in erase colour", [](Screen& t) { drawLine(t, 0, 40, 5, 40, 0); }, 40, 40},
+      {"drawLine leaving the screen", [](Screen& t) { drawLine(t, 5, 190, 5, 260, 1); }, 190, 199},
+      {"drawArc upper half", [](Screen& t) { drawArc(t, 100, 100, 40, 1, 0, kPi, 0.5f); }, 80, 100},
+      {"drawEllipse", [](Screen& t) { drawEllipse(t, 100, 100, 40, 1, 0.5f); }, 80, 120},
+      {"drawEllipse partly above", [](Screen& t) { drawEllipse(t, 100, 0, 40, 1, 0.5f); }, 0, 20},
+      {"drawOutline", [](Screen& t) { t.curX = 50; t.curY = 60; drawOutline(t, "D10R5"); }, 60, 70},
+      {"drawOutline blind move", [](Screen& t) { drawOutline(t, "BD10"); }, 1, 0},
+      {"placeBlock", [&img](Screen& t) { placeBlock(t, 3, 50, img, PlaceMode::Copy); }, 50, 54},
+      {"placeBlock clipped", [&img](Screen& t) { placeBlock(t, 3, 197, img, PlaceMode::Xor); }, 197, 199},
+      {"placeBlock off the screen", [&img](Screen& t) { placeBlock(t, 700, 50, img, PlaceMode::Copy); }, 1, 0},
+      {"writeText row 2", [](Screen& t) { writeText(t, 2, 5, "AB", false); }, 8, 15},
+      {"writeText wrapping", [](Screen& t) { writeText(t, 3, 80, "AB", false); }, 16, 31},
+      {"writeText scrolling", [](Screen& t) { writeText(t, 25, 1, "A", true); }, 0, 199},
+      {"clearScreen", [](Screen& t) { clearScreen(t); }, 0, 199},
+      {"fillArea inside a box", [](Screen& t) {
+         drawLine(t, 10, 60, 30, 60, 1);
+         drawLine(t, 30, 60, 30, 70, 1);
+         drawLine(t, 30, 70, 10, 70, 1);
+         drawLine(t, 10, 70, 10, 60, 1);
+         takeChangedRows(t);
+         fillArea(t, 20, 65, 1, 1);
+       }, 61, 69},
+      {"fillArea on its border colour", [](Screen& t) { fillArea(t, 20, 65, 0, 0); }, 1, 0},
+  };
+  for (const Case& c : cases) {
+    Screen s;
+    takeChangedRows(s);
+    c.draw(s);
+    const std::bitset<kScreenHeight> rows = takeChangedRows(s);
+    for (int y = 0; y < kScreenHeight; ++y)
+      EXPECT_EQ(rows.test(static_cast<size_t>(y)), y >= c.top && y <= c.bottom) << c.name << ", row " << y;
+    EXPECT_TRUE(takeChangedRows(s).none()) << c.name << ": taking the rows starts a fresh record";
+  }
+}
+
+// A marked row always holds what was drawn: after any sequence of calls the
+// rows not marked are exactly as they were.
+TEST(Screen, RowsNotMarkedKeepTheirPixels) {
+  Screen s;
+  writeText(s, 1, 1, std::string(80, 'X'), false);
+  writeText(s, 25, 1, std::string(80, 'Y'), false);
+  drawEllipse(s, 320, 100, 200, 1);
+  const auto before = s.bits;
+  takeChangedRows(s);
+  drawLine(s, 0, 120, 639, 130, 0);
+  writeText(s, 10, 10, "hello", false);
+  placeBlock(s, 100, 150, BlockImage::solid(40, 3), PlaceMode::Xor);
+  const std::bitset<kScreenHeight> rows = takeChangedRows(s);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    if (rows.test(static_cast<size_t>(y))) continue;
+    for (int b = 0; b < kScreenRowBytes; ++b)
+      ASSERT_EQ(s.bits[static_cast<size_t>(y * kScreenRowBytes + b)], before[static_cast<size_t>(y * kScreenRowBytes + b)])
+          << "row " << y;
   }
 }
 

@@ -37,6 +37,8 @@ class SdlWindow : public Keyboard, public Tone, public Display {
   bool probeColorAdapter() override { return window_ != nullptr; }
   void setMode(DisplayMode mode) override;
 
+  SDL_Window* handle() const { return window_; }
+
  private:
   // Handles one event; keys go to the buffer.
   void handleEvent(const SDL_Event& ev);
