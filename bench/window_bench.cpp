@@ -8,11 +8,12 @@
 
 #include "app/editor_loop.h"
 #include "model/editor.h"
-#include "platform/headless/unattended.h"
-#include "platform/sdl/sdl_window.h"
+#include "frontends/headless/unattended.h"
+#include "frontends/sdl/sdl_window.h"
 #include "symbols/catalogue.h"
 #include "symbols/draw.h"
 #include "ui/workspace.h"
+#include "ui/zoom_view.h"
 
 namespace kestra {
 namespace {
