@@ -7,38 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "frontends/headless/scratch_page_files.h"
-#include "frontends/headless/unattended.h"
-#include "model/editor.h"
-#include "model/model.h"
+#include "full_chart.h"
 #include "print/print_command.h"
 #include "printer/dot_matrix.h"
 #include "printer/memory_printer.h"
-#include "store/page_store.h"
-#include "ui/workspace.h"
 
 namespace {
 
 using namespace kestra;
 
-struct BenchEditor : UnattendedEditor<MemoryPrinter> {
-  ScratchPageFiles files{e};
-  BenchEditor() {
-    // Every cell holds a symbol, every line a text.
-    for (int p = 1; p <= kMaxPages; ++p) {
-      for (int col = 1; col <= kCols; ++col)
-        for (int row = 1; row <= kRows; ++row) {
-          const int n = cellNumber(row, col);
-          e.page.cellSymbol[row][col] = static_cast<SymbolCode>(1 + (p + n) % (kSymbolCount - 1));
-          for (int k = 1; k <= kLinesPerCell; ++k) e.page.cellText[n][k] = TextLine::of("XPAGE TEXT FOR THE PRINT BENCH");
-        }
-      storePage(e, e.pageFileName[p]);
-    }
-    e.st.pageCount = kMaxPages;
-    e.st.currentPage = 1;
-    fetchPage(e, 1);
-  }
-};
+using BenchEditor = FullChartEditor<MemoryPrinter>;
 
 void BM_PrintTwentyPages(benchmark::State& state) {
   BenchEditor b;

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing KESTRA need.
 # Safe to run again: it only calls apt-get when something is missing.
+# Extra package names given as arguments are installed too (scripts/bench-peers.sh
+# asks for graphviz).
 set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libcairo2-dev libfontconfig-dev
+  libsdl2-dev libcairo2-dev libfontconfig-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   console-data fonts-dejavu-core
   xvfb xauth
   clang libclang-rt-dev
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
