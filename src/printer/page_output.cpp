@@ -2,17 +2,26 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <png.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <thread>
 
 namespace kestra {
 namespace {
 
 constexpr double kPointsPerDotX = 72.0 / 120.0;  // 960 dots over 8 inches
 constexpr double kPointsPerDotY = 1.0;           // 72 dot rows per inch
+constexpr size_t kMaxPngThreads = 8;
 
 // cairo's A1 rows hold the first pixel in the lowest bit on little-endian machines.
 const std::array<uint8_t, 256>& bitOrder() {
@@ -52,6 +61,64 @@ cairo_surface_t* pageSurface(const PrintedPage& page, bool inverted) {
   return surface;
 }
 
+// libpng reports errors by a long jump back into encodePng.
+struct PngFailure {
+  const char* volatile message = nullptr;
+};
+
+void pngError(png_structp png, png_const_charp message) {
+  static_cast<PngFailure*>(png_get_error_ptr(png))->message = message;
+  png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+// One page as a 1-bit greyscale PNG (white paper, black dots) into an open
+// file; nullptr on success, else what libpng reported. Nothing here has a
+// destructor, so the long jump of an error skips nothing.
+const char* encodePng(const PrintedPage& page, std::FILE* file) {
+  constexpr const char* kNoMemory = "out of memory";
+  PngFailure failure;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, pngError, pngWarning);
+  if (!png) return kNoMemory;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return kNoMemory;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return failure.message ? failure.message : "cannot be written";
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(page.width), static_cast<png_uint_32>(page.height), 1,
+               PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // Byte filters do little for one bit a pixel; the rows go to deflate as they are.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_write_info(png, info);
+  png_set_invert_mono(png);  // a set bit is a dot: black, grey level 0
+  const size_t rowBytes = static_cast<size_t>((page.width + 7) / 8);
+  for (int y = 0; y < page.height; ++y) png_write_row(png, page.bits.data() + rowBytes * static_cast<size_t>(y));
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return nullptr;
+}
+
+// One page into its file; empty on success, else what went wrong.
+std::string writePagePng(const PrintedPage& page, const std::string& name) {
+  std::FILE* file = std::fopen(name.c_str(), "wb");
+  if (!file) return name + ": " + std::strerror(errno);
+  const char* failure = encodePng(page, file);
+  const int writeErrno = errno;
+  if (std::fclose(file) != 0 && !failure) failure = std::strerror(errno);
+  if (!failure) return {};
+  // The broken picture goes; a device or a link named as the output stays.
+  std::error_code ec;
+  if (std::filesystem::symlink_status(name, ec).type() == std::filesystem::file_type::regular) std::remove(name.c_str());
+  // libpng's own write function says only "Write Error"; errno says why.
+  return name + ": " + (std::strcmp(failure, "Write Error") == 0 && writeErrno != 0 ? std::strerror(writeErrno) : failure);
+}
+
 std::string cairoError(cairo_status_t status, const std::string& path) {
   return path + ": " + cairo_status_to_string(status);
 }
@@ -71,15 +138,25 @@ std::vector<std::string> pngPageNames(const std::string& path, int pages) {
   return names;
 }
 
+// Deflate is most of the work, so the pages are compressed side by side.
 std::string writePagesPng(const std::vector<PrintedPage>& pages, const std::string& path) {
   const auto names = pngPageNames(path, static_cast<int>(pages.size()));
-  for (size_t i = 0; i < pages.size(); ++i) {
-    cairo_surface_t* surface = pageSurface(pages[i], true);
-    cairo_status_t status = cairo_surface_status(surface);
-    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png(surface, names[i].c_str());
-    cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) return cairoError(status, names[i]);
+  std::vector<std::string> errors(pages.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < pages.size();) errors[i] = writePagePng(pages[i], names[i]);
+  };
+  const size_t helpers = std::min<size_t>(pages.size(), std::max(1u, std::thread::hardware_concurrency())) - 1;
+  std::vector<std::thread> threads;
+  try {
+    for (size_t t = 0; t < std::min<size_t>(helpers, kMaxPngThreads - 1); ++t) threads.emplace_back(work);
+  } catch (const std::system_error&) {
+    // Fewer threads than asked for: the ones there share the pages.
   }
+  work();
+  for (std::thread& t : threads) t.join();
+  for (const std::string& error : errors)
+    if (!error.empty()) return error;
   return {};
 }
 

@@ -277,6 +277,31 @@ TEST(PageOutput, PngIsOnePixelPerDotBlackOnWhite) {
   EXPECT_TRUE(second.at(2, 780));
 }
 
+TEST(PageOutput, PngIsOneBitGreyscale) {
+  ScratchDir dir;
+  ASSERT_EQ(writePagesPng({pageWithDots(768, {{3, 3}})}, dir.file("one.png")), "");
+  const std::string png = readFile(dir.file("one.png"));
+  ASSERT_GT(png.size(), 26u);
+  EXPECT_EQ(png.substr(12, 4), "IHDR");
+  EXPECT_EQ(png[24], 1) << "bit depth";
+  EXPECT_EQ(png[25], 0) << "colour type: greyscale";
+}
+
+TEST(PageOutput, PngThatCannotBeWrittenSaysWhyAndLeavesNoFile) {
+  ScratchDir dir;
+  const std::vector<PrintedPage> pages(3, pageWithDots(768, {{1, 1}}));
+  const std::string missing = writePagesPng(pages, dir.file("no folder/out.png"));
+  EXPECT_EQ(missing.rfind(dir.file("no folder/out-1.png") + ": ", 0), 0u) << missing;
+  EXPECT_NE(missing.find("No such file"), std::string::npos) << missing;
+  if (std::FILE* full = std::fopen("/dev/full", "wb")) {
+    std::fclose(full);
+    const std::string error = writePagesPng({pages[0]}, "/dev/full");
+    EXPECT_EQ(error, "/dev/full: No space left on device");
+    EXPECT_TRUE(std::filesystem::exists("/dev/full")) << "a device named as the output is never removed";
+  }
+  EXPECT_EQ(dir.fileCount(), 0u);
+}
+
 TEST(PageOutput, PdfPagesAreEightInchesWideAndCrisp) {
   ScratchDir dir;
   const std::vector<PrintedPage> pages = {pageWithDots(768, {{5, 5}}), pageWithDots(792, {{5, 790}})};
