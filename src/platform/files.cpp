@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+
+#include "platform/file_calls.h"
 
 namespace kestra {
 
@@ -87,40 +90,102 @@ std::string resolveFileName(std::string_view typed) {
 
 // ---- TextOut ----
 
-TextOut::~TextOut() {
-  if (file_ != nullptr) std::fclose(file_);
+namespace {
+
+constexpr size_t kWriteChunk = 1 << 16;
+constexpr size_t kReadChunk = 1 << 16;
+constexpr std::string_view kTempMark = ".kestra-";
+
+// The temporary name of base in folder: ".base.kestra-PID-XXXXXX".
+std::string tempPattern(const std::string& folder, const std::string& base) {
+  return folder + "." + base + std::string(kTempMark) + std::to_string(::getpid()) + "-XXXXXX";
 }
+
+// The base name and process of a temporary file name, or false.
+bool parseTempName(const std::string& name, std::string& base, long& pid) {
+  if (name.size() < 2 || name.front() != '.') return false;
+  const size_t mark = name.rfind(kTempMark);
+  if (mark == std::string::npos || mark < 2) return false;
+  size_t p = mark + kTempMark.size();
+  const size_t digits = p;
+  pid = 0;
+  while (p < name.size() && name[p] >= '0' && name[p] <= '9' && p - digits < 9) pid = pid * 10 + (name[p++] - '0');
+  if (p == digits || p >= name.size() || name[p] != '-') return false;
+  ++p;
+  if (name.size() - p != 6) return false;
+  for (; p < name.size(); ++p)
+    if (!std::isalnum(static_cast<unsigned char>(name[p]))) return false;
+  base = name.substr(1, mark - 1);
+  return pid > 0;
+}
+
+}  // namespace
+
+TextOut::~TextOut() { adopt(-1); }
 
 void TextOut::create(const std::string& path) {
-  if (file_ != nullptr) {
-    std::fclose(file_);
-    file_ = nullptr;
-  }
-  file_ = std::fopen(path.c_str(), "wb");
-  if (file_ == nullptr) throwDiskFailure(errno);
+  adopt(-1);
+  sink_ = nullptr;
+  const int fd = openFile(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK, 0666);
+  if (fd < 0) throwDiskFailure(errno);
+  fd_ = fd;
 }
 
-void TextOut::adopt(std::FILE* file) {
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = file;
+void TextOut::adopt(int fd) {
+  if (fd_ >= 0) {
+    if (!buffer_.empty()) (void)writeAll(fd_, buffer_.data(), buffer_.size());  // as far as it goes
+    ::close(fd_);
+  }
+  fd_ = fd;
+  buffer_.clear();
+}
+
+void TextOut::captureInto(std::string& sink) {
+  adopt(-1);
+  sink_ = &sink;
+}
+
+void TextOut::flush() {
+  if (sink_ != nullptr) {
+    sink_->append(buffer_);
+    buffer_.clear();
+    return;
+  }
+  if (fd_ < 0) throw DiskFailure{};
+  if (buffer_.empty()) return;
+  const bool written = writeAll(fd_, buffer_.data(), buffer_.size());
+  buffer_.clear();
+  if (!written) throwDiskFailure(errno);
 }
 
 void TextOut::write(std::string_view bytes) {
-  if (file_ == nullptr) throw DiskFailure{};
-  if (bytes.empty()) return;
-  errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) throwDiskFailure(errno);
+  if (sink_ != nullptr) {
+    sink_->append(bytes);
+    return;
+  }
+  if (fd_ < 0) throw DiskFailure{};
+  buffer_.append(bytes);
+  if (buffer_.size() >= kWriteChunk) flush();
+}
+
+void TextOut::sync() {
+  flush();
+  if (sink_ != nullptr) return;
+  if (syncFile(fd_) != 0) throwDiskFailure(errno);
 }
 
 void TextOut::close() {
-  if (file_ == nullptr) return;
-  std::FILE* file = file_;
-  file_ = nullptr;
-  errno = 0;
+  if (sink_ != nullptr) {
+    sink_ = nullptr;
+    return;
+  }
+  if (fd_ < 0) return;
   int failure = 0;
-  if (std::fflush(file) != 0 || std::ferror(file)) failure = errno != 0 ? errno : EIO;
-  errno = 0;
-  if (std::fclose(file) != 0 && failure == 0) failure = errno != 0 ? errno : EIO;
+  if (!buffer_.empty() && !writeAll(fd_, buffer_.data(), buffer_.size())) failure = errno != 0 ? errno : EIO;
+  buffer_.clear();
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
   if (failure != 0) throwDiskFailure(failure);
 }
 
@@ -164,8 +229,9 @@ void ReplacingTextOut::create(const std::string& path) {
   const size_t slash = target_.rfind('/');
   const std::string folder = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-  std::string pattern = folder + "." + base + ".XXXXXX";
-  const int fd = ::mkstemp(pattern.data());
+  removeLeftoverTempFiles(folder, base);
+  std::string pattern = tempPattern(folder, base);
+  const int fd = makeTempFile(pattern.data());
   if (fd < 0) {
     const int failure = errno;
     // A file that may be written in a folder that may not: written in place.
@@ -177,14 +243,7 @@ void ReplacingTextOut::create(const std::string& path) {
   }
   temp_ = pattern;
   ::fchmod(fd, mode);
-  std::FILE* file = ::fdopen(fd, "wb");
-  if (file == nullptr) {
-    const int failure = errno;
-    ::close(fd);
-    abandon();
-    throwDiskFailure(failure);
-  }
-  out_.adopt(file);
+  out_.adopt(fd);
 }
 
 void ReplacingTextOut::write(std::string_view bytes) { out_.write(bytes); }
@@ -195,15 +254,9 @@ void ReplacingTextOut::commit() {
     return;
   }
   try {
+    out_.sync();  // on the disk before it takes the old file's place
     out_.close();
-    // On the disk before it takes the old file's place.
-    const int fd = ::open(temp_.c_str(), O_RDONLY);
-    if (fd < 0) throwDiskFailure(errno);
-    const int synced = ::fsync(fd);
-    const int syncError = errno;
-    ::close(fd);
-    if (synced != 0) throwDiskFailure(syncError);
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) throwDiskFailure(errno);
+    if (renameFile(temp_.c_str(), target_.c_str()) != 0) throwDiskFailure(errno);
   } catch (const DiskFailure&) {
     abandon();
     throw;
@@ -212,7 +265,7 @@ void ReplacingTextOut::commit() {
 }
 
 void ReplacingTextOut::abandon() {
-  out_.adopt(nullptr);  // closes silently
+  out_.adopt(-1);  // closes silently
   if (!temp_.empty()) {
     ::unlink(temp_.c_str());
     temp_.clear();
@@ -221,14 +274,12 @@ void ReplacingTextOut::abandon() {
 
 // ---- TextIn ----
 
-TextIn::~TextIn() {
-  if (file_ != nullptr) std::fclose(file_);
-}
+TextIn::~TextIn() { close(); }
 
 void TextIn::open(const std::string& path) {
   close();
   // Only ordinary files are read: a pipe or a device could block or never end.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = openFile(path.c_str(), O_RDONLY | O_NONBLOCK);
   if (fd < 0) throwDiskFailure(errno);
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -237,54 +288,81 @@ void TextIn::open(const std::string& path) {
     throwDiskFailure(failure == 0 ? EINVAL : failure);
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  file_ = ::fdopen(fd, "rb");
-  if (file_ == nullptr) {
+  fd_ = fd;
+  buffer_.clear();
+  pos_ = 0;
+  ended_ = false;
+}
+
+void TextIn::openText(std::string_view text) {
+  close();
+  inMemory_ = true;
+  text_ = text;
+}
+
+int TextIn::next() {
+  if (inMemory_) return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_++]) : -1;
+  if (pos_ < buffer_.size()) return static_cast<unsigned char>(buffer_[pos_++]);
+  if (ended_) return -1;
+  buffer_.resize(kReadChunk);
+  const ssize_t n = readFile(fd_, buffer_.data(), buffer_.size());
+  if (n < 0) {
     const int failure = errno;
-    ::close(fd);
+    buffer_.clear();
     throwDiskFailure(failure);
   }
+  buffer_.resize(static_cast<size_t>(n));
+  pos_ = 0;
+  if (n == 0) {
+    ended_ = true;
+    return -1;
+  }
+  return static_cast<unsigned char>(buffer_[pos_++]);
 }
 
 long TextIn::readNumber() {
-  if (file_ == nullptr) throw DiskFailure{};
-  int c = getc_unlocked(file_);
-  while (c == ' ' || c == '\t') c = getc_unlocked(file_);
+  if (!isOpen()) throw DiskFailure{};
+  int c = next();
+  while (c == ' ' || c == '\t') c = next();
   bool negative = false;
   if (c == '+' || c == '-') {
     negative = c == '-';
-    c = getc_unlocked(file_);
+    c = next();
   }
-  if (c < '0' || c > '9') throwDiskFailure(std::ferror(file_) ? errno : 0);
+  if (c < '0' || c > '9') throwDiskFailure(0);
   long value = 0;
   while (c >= '0' && c <= '9') {
     const int digit = c - '0';
     value = value > (LONG_MAX - digit) / 10 ? LONG_MAX : value * 10 + digit;  // saturates
-    c = getc_unlocked(file_);
+    c = next();
   }
-  while (c != '\n' && c != EOF) c = getc_unlocked(file_);
-  if (c == EOF && std::ferror(file_)) throwDiskFailure(errno);
+  while (c != '\n' && c != -1) c = next();
   return negative ? -value : value;
 }
 
 std::string TextIn::readLine() {
-  if (file_ == nullptr) throw DiskFailure{};
+  if (!isOpen()) throw DiskFailure{};
   std::string line;
-  int c = getc_unlocked(file_);
-  if (c == EOF) throwDiskFailure(std::ferror(file_) ? errno : 0);
-  while (c != '\n' && c != EOF) {
+  int c = next();
+  if (c == -1) throwDiskFailure(0);
+  while (c != '\n' && c != -1) {
     // No line the program writes is this long: the file is not one of ours.
     if (line.size() >= kMaxLineLength) throwDiskFailure(0);
     line += static_cast<char>(c);
-    c = getc_unlocked(file_);
+    c = next();
   }
-  if (c == EOF && std::ferror(file_)) throwDiskFailure(errno);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
 }
 
 void TextIn::close() {
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = nullptr;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  buffer_.clear();
+  pos_ = 0;
+  ended_ = false;
+  inMemory_ = false;
+  text_ = {};
 }
 
 // ---- errors and listings ----
@@ -323,6 +401,25 @@ std::vector<std::string> listOrdinaryFiles(const std::string& folder) {
     if (regular) names.push_back(name);
   }
   return names;
+}
+
+void removeLeftoverTempFiles(const std::string& folder, const std::string& base) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> gone;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    std::string owner;
+    long pid = 0;
+    if (!parseTempName(name, owner, pid) || (!base.empty() && owner != base)) continue;
+    if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    struct stat info;
+    const std::string path = joined(folder, name);
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+    gone.push_back(path);
+  }
+  ::closedir(dir);
+  for (const std::string& path : gone) ::unlink(path.c_str());
 }
 
 }  // namespace kestra

@@ -3,7 +3,6 @@
 // program turn it into the "DISK FULL" / "DISK ERROR" report.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +18,9 @@ struct DiskFailure {
 // file whose name differs only in letter case is used instead.
 std::string resolveFileName(std::string_view typed);
 
-// A text file written from the start (created or emptied).
+// A text file written from the start (created or emptied). A pipe or a
+// device is opened without waiting: one that cannot take the bytes at once
+// is a failure, never a wait.
 class TextOut {
  public:
   TextOut() = default;
@@ -28,21 +29,29 @@ class TextOut {
   ~TextOut();  // closes without reporting
   void create(const std::string& path);
   void write(std::string_view bytes);
+  // Writes what is buffered and makes it durable (fsync).
+  void sync();
   // Flushes and closes; a failure here is a disk failure like the others.
   void close();
-  bool isOpen() const { return file_ != nullptr; }
-  // Takes over an open stream (nullptr: none), closing the one it had without reporting.
-  void adopt(std::FILE* file);
+  bool isOpen() const { return fd_ >= 0 || sink_ != nullptr; }
+  // Takes over an open descriptor (-1: none), closing the one it had without reporting.
+  void adopt(int fd);
+  // Writes into sink (appended) instead of a file, until the next create.
+  void captureInto(std::string& sink);
 
  private:
-  std::FILE* file_ = nullptr;
+  void flush();
+  int fd_ = -1;
+  std::string buffer_;
+  std::string* sink_ = nullptr;
 };
 
 // A file written so that the one it replaces stays as it was until the new
-// one is complete: the bytes go to a temporary file in the same folder that
-// takes the old one's place only on commit. A link is followed and the file
-// it points at replaced; a target that is not a regular file (a device) is
-// written directly.
+// one is complete: the bytes go to a temporary file in the same folder,
+// ".NAME.kestra-PID-XXXXXX", that takes the old one's place only on commit.
+// A link is followed and the file it points at replaced; a target that is
+// not a regular file (a device) is written directly. Creating it first
+// removes the leftovers of earlier runs for the same name.
 class ReplacingTextOut {
  public:
   ReplacingTextOut() = default;
@@ -73,16 +82,24 @@ class TextIn {
   TextIn& operator=(const TextIn&) = delete;
   ~TextIn();
   void open(const std::string& path);
+  // Reads the bytes of text (which must outlive the reading) instead of a file.
+  void openText(std::string_view text);
   // A decimal number; spaces before it, and the rest of its line, are consumed.
   // Anything else, or the end of the file, is a failure.
   long readNumber();
   // The next line without its CR LF (or LF); the end of the file is a failure.
   std::string readLine();
   void close();
-  bool isOpen() const { return file_ != nullptr; }
+  bool isOpen() const { return fd_ >= 0 || inMemory_; }
 
  private:
-  std::FILE* file_ = nullptr;
+  int next();  // the next byte, or -1 at the end; a read error throws
+  int fd_ = -1;
+  std::string buffer_;
+  size_t pos_ = 0;
+  bool ended_ = false;
+  bool inMemory_ = false;
+  std::string_view text_;
 };
 
 // Throws DiskFailure for the errno of a failed call.
@@ -91,5 +108,10 @@ class TextIn {
 // Names of the ordinary, not hidden files of a folder, in directory order.
 // Throws DiskFailure when the folder cannot be read.
 std::vector<std::string> listOrdinaryFiles(const std::string& folder);
+
+// Removes the temporary files that ReplacingTextOut left in folder when its
+// process died (for the file base, or for every name when base is empty):
+// only names of that form, owned by this user, whose process is gone.
+void removeLeftoverTempFiles(const std::string& folder, const std::string& base = "");
 
 }  // namespace kestra

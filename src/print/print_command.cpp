@@ -125,6 +125,8 @@ void printPages(Editor& e, int first, int last) {
   e.st.firstPrintPage = static_cast<int16_t>(first);
   e.st.lastPrintPage = static_cast<int16_t>(last);
   e.st.printFromFiles = (last == e.st.currentPage && last == first) ? 0 : 1;
+  // The working page as it stands: put back afterwards instead of read back.
+  const ChartPage shown = e.page;
 
   PrintJob job(e.pf.printer);
   const PageEnd end = sendPages(e);
@@ -132,9 +134,7 @@ void printPages(Editor& e, int first, int last) {
   job.end();
 
   // Clean-up: the current page back in memory and the cursor where it was.
-  // When storing the current page failed, its file is incomplete and the
-  // working page is still the true copy: it is kept rather than read back.
-  if (e.st.printFromFiles == 1 && end != PageEnd::StoreFailed) fetchPage(e, e.st.currentPage);
+  if (e.st.printFromFiles == 1) e.page = shown;
   e.st.cursorCol = savedCol;
   e.st.cursorRow = savedRow;
   e.st.currentSymbol = savedSymbol;

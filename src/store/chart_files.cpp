@@ -82,6 +82,9 @@ void writeChartFile(Editor& e) {
   st.diskError = 0;
   if (!storeCurrentPage(e)) return;
 
+  // The current page as stored: put back afterwards instead of read back,
+  // so that a failing read can never empty it.
+  const ChartPage shown = e.page;
   bool pagesRead = false;
   const bool saved = guarded(e, [&] {
     // The old chart file stays as it was until the new one is complete.
@@ -98,7 +101,7 @@ void writeChartFile(Editor& e) {
     chart.commit();
   });
   if (saved) st.chartSaved = 1;
-  if (pagesRead) fetchPage(e, st.currentPage);
+  if (pagesRead) e.page = shown;
 }
 
 void loadChart(Editor& e) {
@@ -123,22 +126,29 @@ void readChartFile(Editor& e) {
   });
 
   if (opened) {
+    // The working page is kept until the chart's first page has been read,
+    // and that page is then shown from memory: nothing needs reading back.
+    const ChartPage before = e.page;
+    ChartPage first = before;
     const int oldCount = st.pageCount;
     const int last = static_cast<int>(std::min<long>(pages + st.currentPage - 1, kMaxPages));
     if (st.pageCount < last) st.pageCount = static_cast<int16_t>(last);
     int uncopied = last + 1;  // the first page the copying did not get to
     for (int p = st.currentPage; p <= last; ++p) {
       const bool read = guarded(e, [&] { closingOnFailure(chart, [&] { readPageRecord(e, chart); }); });
-      // A page read part-way is kept with what was read; the rest of it is empty.
-      const bool stored = storePage(e, e.pageFileName[p]);
-      if (!read || !stored) {
-        uncopied = stored ? p + 1 : p;
+      if (!read) {  // a page read part-way is not stored over its file
+        uncopied = p;
+        break;
+      }
+      if (p == st.currentPage) first = e.page;  // in memory whatever happens to its file
+      if (!storePage(e, e.pageFileName[p])) {
+        uncopied = p == st.currentPage ? p + 1 : p;
         break;
       }
     }
     chart.close();
     storeEmptyPages(e, std::max(uncopied, oldCount + 1), last);
-    fetchPage(e, st.currentPage);
+    e.page = first;
   }
   showWholePage(e);
   st.chartSaved = 0;

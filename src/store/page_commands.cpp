@@ -41,6 +41,12 @@ void deletePage(Editor& e) {
     beep(e);
     return;
   }
+
+  // Put back when the page that would be shown next cannot be read.
+  const auto table = e.pageFileName;
+  const int16_t page = st.currentPage;
+  const int16_t count = st.pageCount;
+  const int16_t saved = st.chartSaved;
   st.chartSaved = 0;
 
   // The deleted page's name becomes the last spare one.
@@ -51,7 +57,13 @@ void deletePage(Editor& e) {
   --st.pageCount;
 
   st.diskError = 0;
-  fetchPage(e, st.currentPage);
+  if (!fetchPage(e, st.currentPage)) {
+    // Nothing is deleted: the working page is still the page it was.
+    e.pageFileName = table;
+    st.currentPage = page;
+    st.pageCount = count;
+    st.chartSaved = saved;
+  }
   showWholePage(e);
 }
 
@@ -94,8 +106,9 @@ void gotoPage(Editor& e) {
   if (n > st.pageCount) n = st.pageCount;
   st.diskError = 0;
   if (!storeCurrentPage(e)) return;
+  const int16_t left = st.currentPage;
   st.currentPage = static_cast<int16_t>(n);
-  fetchPage(e, n);
+  if (!fetchPage(e, n)) st.currentPage = left;  // the page left stays current
   showWholePage(e);
 }
 
@@ -116,12 +129,15 @@ void changePage(Editor& e) {
   EditorState& st = e.st;
   if (st.pageCount == 1) return;
   if (storeCurrentPage(e)) {
+    const int16_t left = st.currentPage;
     if (st.keyScan == kScanPgUp) {
       if (--st.currentPage < 1) st.currentPage = st.pageCount;
     } else {
       if (++st.currentPage > st.pageCount) st.currentPage = 1;
     }
-    fetchPage(e, st.currentPage);
+    // A page that cannot be read is not turned to: the working page still
+    // holds the page left, which stays current.
+    if (!fetchPage(e, st.currentPage)) st.currentPage = left;
   }
   st.redrawLeft = 1;
   st.redrawTop = 1;

@@ -132,15 +132,17 @@ void writePageFile(Editor& e, const std::string& fileName) {
 
 void readPageFile(Editor& e, int page) {
   if (page < 1 || page > kMaxPages) throw DiskFailure{};
-  TextIn in;
+  // The working page stays as it was until the whole record has been read.
+  const ChartPage kept = e.page;
   try {
+    TextIn in;
     in.open(e.pageFileName[page]);
+    readPageRecord(e, in);
+    in.close();
   } catch (const DiskFailure&) {
-    emptyCellsFrom(e, 1);
+    e.page = kept;
     throw;
   }
-  readPageRecord(e, in);
-  in.close();
 }
 
 bool storePage(Editor& e, const std::string& fileName) {

@@ -18,10 +18,12 @@ std::string numberLine(long value);
 // of the file, throws DiskFailure.
 long readNumberLine(TextIn& in);
 // The unguarded steps of storePage and fetchPage; both throw DiskFailure. A
-// page whose file cannot be read becomes empty where the reading stopped.
+// page file that cannot be read leaves the working page as it was.
 void writePageFile(Editor& e, const std::string& fileName);
 void readPageFile(Editor& e, int page);
-// Guarded: on failure the disk error is reported and false returned.
+// Guarded: on failure the disk error is reported and false returned. A page
+// that could not be read must not become current: its callers stay where
+// they were, so that the working page is never stored over an unread file.
 bool storePage(Editor& e, const std::string& fileName);
 bool fetchPage(Editor& e, int page);
 bool storeCurrentPage(Editor& e);

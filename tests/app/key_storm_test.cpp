@@ -399,15 +399,11 @@ class Storm {
   // ---- chart records ----
 
   static std::string recordOf(Editor& from) {
-    char* buf = nullptr;
-    size_t len = 0;
-    std::FILE* f = ::open_memstream(&buf, &len);
+    std::string s;
     TextOut out;
-    out.adopt(f);
+    out.captureInto(s);
     writePageRecord(from, out);
     out.close();
-    std::string s(buf, len);
-    std::free(buf);
     return s;
   }
 

@@ -183,7 +183,7 @@ TEST_F(ChartFiles, HeaderThatIsNotAPageCountIsAnUnreadableFile) {
   }
 }
 
-TEST_F(ChartFiles, TruncatedChartKeepsWhatWasReadAndEmptiesTheRest) {
+TEST_F(ChartFiles, TruncatedChartKeepsTheWholePagesAndEmptiesTheRest) {
   // Three pages announced; the second is cut short in a text line.
   const std::string page2 = recordOf(2);
   const std::string cut = page2.substr(0, page2.size() / 2);
@@ -199,25 +199,10 @@ TEST_F(ChartFiles, TruncatedChartKeepsWhatWasReadAndEmptiesTheRest) {
   EXPECT_EQ(t.e.st.currentPage, 1);
   EXPECT_EQ(pageImage(), filledImage(1));
 
-  // Page 2 holds the cells before the damage and nothing else.
+  // Page 2 could not be read whole and page 3 was never reached: both are
+  // new pages, empty rather than a part or the leftovers.
   ASSERT_TRUE(fetchPage(t.e, 2));
-  const PageImage full = filledImage(2);
-  int readCells = 0;
-  for (int n = 1; n <= kCells; ++n) {
-    const int row = (n - 1) % 12 + 1, col = (n - 1) / 12 + 1;
-    const SymbolCode code = t.e.page.cellSymbol[row][col];
-    if (code != full.symbols[row][col]) {
-      for (int m = n; m <= kCells; ++m) {
-        ASSERT_EQ(t.e.page.cellSymbol[(m - 1) % 12 + 1][(m - 1) / 12 + 1], kEmptySymbol) << m;
-        for (int k = 1; k <= kLinesPerCell; ++k) ASSERT_EQ(t.e.page.cellText[m][k], t.e.st.blankLine);
-      }
-      break;
-    }
-    ++readCells;
-  }
-  EXPECT_GT(readCells, 0);
-  EXPECT_LT(readCells, kCells);
-  // Page 3 was counted but never reached: empty, not the leftover.
+  EXPECT_EQ(pageImage(), emptyImage());
   ASSERT_TRUE(fetchPage(t.e, 3));
   EXPECT_EQ(pageImage(), emptyImage());
 }

@@ -116,8 +116,9 @@ TEST_F(PageStore, MissingFinalLineEndIsAccepted) {
   EXPECT_EQ(t.e.page.cellText[48][1], TextLine::of("X             42"));
 }
 
-// The second cell's entry is damaged in each case: the first cell is read,
-// everything from the damaged one on is empty, and "DISK ERROR" is reported.
+// The second cell's entry is damaged in each case: "DISK ERROR" is reported
+// and the working page is left as it was. The record reader alone stops with
+// the first cell read and everything from the damaged one on empty.
 struct DamagedEntry {
   const char* name;
   std::string secondEntry;
@@ -151,6 +152,11 @@ TEST_F(PageStore, DamagedEntryIsReadFailureAndLeavesTheRestEmpty) {
     EXPECT_EQ(t.e.st.diskError, 1);
     EXPECT_EQ(t.e.st.messageText, "DISK ERROR");
     EXPECT_TRUE(t.keyboard.keys.empty());
+    EXPECT_EQ(pageImage(), filledImage(9));
+
+    TextIn in;
+    in.open("P01.$$$");
+    EXPECT_THROW(readPageRecord(t.e, in), DiskFailure);
     EXPECT_EQ(t.e.page.cellSymbol[1][1], Connector);
     EXPECT_EQ(t.e.page.cellText[1][1], TextLine::of("X             ab"));
     for (int n = 2; n <= kCells; ++n) {
@@ -191,14 +197,13 @@ TEST_F(PageStore, DamagedFilesNeverLeaveCodesOutsideTheCatalogue) {
   }
 }
 
-TEST_F(PageStore, MissingPageFileIsDiskErrorAndAnEmptyPage) {
+TEST_F(PageStore, MissingPageFileIsDiskErrorAndKeepsTheWorkingPage) {
   fillPage(2);
   anyKey();
   EXPECT_FALSE(fetchPage(t.e, 3));
   EXPECT_EQ(t.e.st.messageText, "DISK ERROR");
   EXPECT_EQ(t.tone.tones.back(), (std::pair<int, int>{800, 4}));
-  for (int col = 1; col <= kCols; ++col)
-    for (int row = 1; row <= kRows; ++row) ASSERT_EQ(t.e.page.cellSymbol[row][col], kEmptySymbol);
+  EXPECT_EQ(pageImage(), filledImage(2));
 }
 
 TEST_F(PageStore, StoringToAFullDeviceIsDiskFull) {

@@ -614,17 +614,24 @@ TEST_F(PageKeys, FailedStoreKeepsThePage) {
   EXPECT_EQ(t.screen.textAt(kMessageRow, 3, 3), "Alt");
 }
 
-TEST_F(PageKeys, FailedFetchKeepsTheNewPageNumber) {
+TEST_F(PageKeys, PageThatCannotBeReadIsNotTurnedTo) {
   test::TestEditor t;
   makeChart(t, 3);
   fs::remove(t.e.pageFileName[2]);
+  t.e.page.cellSymbol[7][3] = 5;  // unsaved work on page 1
   t.key(0, kScanPgDn);
   t.key(27, kScanEsc);  // answers "Press any key to continue."
+  t.key(0, kScanPgUp);  // page 1 stored again, then page 3
   runKeys(t);
-  EXPECT_EQ(t.e.st.currentPage, 2);
-  EXPECT_FALSE(t.tone.tones.empty());
-  EXPECT_EQ(solidCells(t.screen), 1);
-  EXPECT_EQ(t.screen.textAt(kPromptRow, 3, 11), "Page 2 of 3");
+  ASSERT_EQ(t.tone.tones.size(), 1u);  // the disk error's beep
+  EXPECT_EQ(t.tone.tones[0], (std::pair<int, int>{800, 4}));
+  EXPECT_EQ(t.e.st.currentPage, 3);
+  EXPECT_EQ(t.e.page.cellSymbol[1][2], 3);
+  // Page 1 kept its work; page 2's missing file was never written.
+  EXPECT_FALSE(fs::exists(t.e.pageFileName[2]));
+  ASSERT_TRUE(fetchPage(t.e, 1));
+  EXPECT_EQ(t.e.page.cellSymbol[1][2], 1);
+  EXPECT_EQ(t.e.page.cellSymbol[7][3], 5);
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+#include "platform/file_calls.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace kestra {
+namespace {
+
+FileFaultHook& hook() {
+  static FileFaultHook installed;
+  return installed;
+}
+
+// True when the call is to fail; errno is then set.
+bool failing(FileCall call) {
+  if (!hook()) return false;
+  const int errnum = hook()(call);
+  if (errnum == 0) return false;
+  errno = errnum;
+  return true;
+}
+
+}  // namespace
+
+void setFileFaultHook(FileFaultHook h) { hook() = std::move(h); }
+
+int openFile(const char* path, int flags, mode_t mode) {
+  if (failing(FileCall::Open)) return -1;
+  int fd;
+  do fd = ::open(path, flags | O_CLOEXEC, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+ssize_t readFile(int fd, void* buffer, size_t size) {
+  if (failing(FileCall::Read)) return -1;
+  ssize_t n;
+  do n = ::read(fd, buffer, size);
+  while (n < 0 && errno == EINTR);
+  return n;
+}
+
+ssize_t writeFile(int fd, const void* buffer, size_t size) {
+  if (failing(FileCall::Write)) return -1;
+  ssize_t n;
+  do n = ::write(fd, buffer, size);
+  while (n < 0 && errno == EINTR);
+  return n;
+}
+
+int syncFile(int fd) {
+  if (failing(FileCall::Sync)) return -1;
+  return ::fsync(fd);
+}
+
+int renameFile(const char* from, const char* to) {
+  if (failing(FileCall::Rename)) return -1;
+  return ::rename(from, to);
+}
+
+int makeTempFile(char* pattern) {
+  if (failing(FileCall::Open)) return -1;
+  return ::mkostemp(pattern, O_CLOEXEC);
+}
+
+bool writeAll(int fd, const void* buffer, size_t size) {
+  const char* p = static_cast<const char*>(buffer);
+  while (size > 0) {
+    const ssize_t n = writeFile(fd, p, size);
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace kestra
