@@ -80,6 +80,7 @@ std::bitset<kScreenHeight> takeChangedRows(Screen& s) {
 }
 
 void clearScreen(Screen& s) {
+  if (s.sink) s.sink->cleared();
   s.bits.fill(0);
   for (auto& row : s.textCells) row.fill(' ');
   s.textRow = 1;
@@ -89,6 +90,7 @@ void clearScreen(Screen& s) {
 }
 
 void setPixel(Screen& s, int x, int y, int colour) {
+  if (s.sink) s.sink->pixel(x, y, colour);
   putPixel(s, x, y, colour);
   markRows(s, y, y);
   s.curX = x;
@@ -98,6 +100,7 @@ void setPixel(Screen& s, int x, int y, int colour) {
 }
 
 void drawLine(Screen& s, int x1, int y1, int x2, int y2, int colour) {
+  if (s.sink) s.sink->line(x1, y1, x2, y2, colour);
   walkLine(x1, y1, x2, y2, [&](int x, int y) { putPixel(s, x, y, colour); });
   markRows(s, y1, y2);
   s.curX = x2;
@@ -106,7 +109,16 @@ void drawLine(Screen& s, int x1, int y1, int x2, int y2, int colour) {
   ++s.generation;
 }
 
+void beginSolid(Screen& s) {
+  if (s.sink) s.sink->solid(true);
+}
+
+void endSolid(Screen& s) {
+  if (s.sink) s.sink->solid(false);
+}
+
 void captureBlock(const Screen& s, int x1, int y1, int x2, int y2, BlockImage& image) {
+  if (s.sink) s.sink->capture(x1, y1, x2, y2);
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   const int w = std::min(x2 - x1 + 1, 0x7FFF);
@@ -185,6 +197,7 @@ void placeRow(uint8_t* dst, const uint8_t* src, int rb, int byteLo, int byteHi, 
 }  // namespace
 
 void placeBlock(Screen& s, int x, int y, const BlockImage& image, PlaceMode mode) {
+  if (s.sink) s.sink->place(x, y, image.width, image.height, mode);
   s.curX = x;
   s.curY = y;
   ++s.generation;

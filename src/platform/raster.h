@@ -42,6 +42,27 @@ struct BlockImage {
 
 enum class PlaceMode { Copy, InvertedCopy, Xor };
 
+// Hears every drawing primitive as it is drawn, in screen coordinates, so
+// that a drawing can be kept as shapes and text (vector pages) as well as
+// pixels. A screen with a sink draws the same pixels as one without.
+class DrawSink {
+ public:
+  virtual ~DrawSink() = default;
+  virtual void pixel(int x, int y, int colour) = 0;
+  virtual void line(int x1, int y1, int x2, int y2, int colour) = 0;
+  // whole: the entire ellipse, start and end unused.
+  virtual void arc(int cx, int cy, int r, int colour, float start, float end, float aspect, bool whole) = 0;
+  virtual void fill(int x, int y, int paint, int border) = 0;
+  // One character into text cell (row, column).
+  virtual void character(int row, int col, uint8_t ch) = 0;
+  virtual void capture(int x1, int y1, int x2, int y2) = 0;
+  virtual void place(int x, int y, int width, int height, PlaceMode mode) = 0;
+  // The whole screen changed at once (cleared or scrolled).
+  virtual void cleared() = 0;
+  // The lines drawn between the two calls outline one filled shape.
+  virtual void solid(bool begin) = 0;
+};
+
 // The screen: the framebuffer and the drawing state kept between calls.
 struct Screen {
   // Row-major, 80 bytes per row, most significant bit leftmost.
@@ -61,6 +82,8 @@ struct Screen {
   uint32_t generation = 0;
   // Pixel rows drawn into since a front end last took them (takeChangedRows).
   std::bitset<kScreenHeight> changedRows;
+  // Told of every primitive when set; the pixels are drawn either way.
+  DrawSink* sink = nullptr;
 
   Screen();
   int pixel(int x, int y) const {
@@ -105,6 +128,11 @@ void captureBlock(const Screen& s, int x1, int y1, int x2, int y2, BlockImage& i
 // Places image with its top-left at (x, y), clipped to the screen; (x, y)
 // becomes the current point.
 void placeBlock(Screen& s, int x, int y, const BlockImage& image, PlaceMode mode);
+
+// The lines drawn between beginSolid and endSolid outline one filled shape
+// (an arrowhead); only a sink sees the difference.
+void beginSolid(Screen& s);
+void endSolid(Screen& s);
 
 // Runs an outline command string from the current point in the drawing colour.
 void drawOutline(Screen& s, std::string_view commands);

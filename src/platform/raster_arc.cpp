@@ -94,6 +94,7 @@ static const std::vector<ArcPoint>& arcPoints(int cx, int cy, int r, float start
 }
 
 void drawArc(Screen& s, int cx, int cy, int r, int colour, float start, float end, float aspect) {
+  if (s.sink) s.sink->arc(cx, cy, r, colour, start, end, aspect, false);
   plotPoints(s, arcPoints(cx, cy, r, start, end, aspect, false), colour);
   s.curX = cx;
   s.curY = cy;
@@ -102,6 +103,7 @@ void drawArc(Screen& s, int cx, int cy, int r, int colour, float start, float en
 }
 
 void drawEllipse(Screen& s, int cx, int cy, int r, int colour, float aspect) {
+  if (s.sink) s.sink->arc(cx, cy, r, colour, 0, 0, aspect, true);
   plotPoints(s, arcPoints(cx, cy, r, 0, 0, aspect, true), colour);
   s.curX = cx;
   s.curY = cy;

@@ -78,6 +78,7 @@ struct Filler {
 }  // namespace
 
 void fillArea(Screen& s, int x, int y, int paint, int border) {
+  if (s.sink) s.sink->fill(x, y, paint, border);
   s.drawColour = paint;
   ++s.generation;
   const int p = paint ? 1 : 0;

@@ -15,6 +15,7 @@ namespace {
 
 // Everything one character row up; the bottom row becomes blank.
 void scrollUp(Screen& s) {
+  if (s.sink) s.sink->cleared();
   constexpr size_t band = static_cast<size_t>(8 * kScreenRowBytes);
   std::memmove(s.bits.data(), s.bits.data() + band, s.bits.size() - band);
   std::memset(s.bits.data() + s.bits.size() - band, 0, band);
@@ -24,6 +25,7 @@ void scrollUp(Screen& s) {
 }
 
 void putCell(Screen& s, int row, int col, uint8_t ch) {
+  if (s.sink) s.sink->character(row, col, ch);
   const uint8_t* g = glyph(ch);
   uint8_t* p = s.bits.data() + static_cast<size_t>(8 * (row - 1)) * kScreenRowBytes + (col - 1);
   for (int i = 0; i < 8; ++i) p[i * kScreenRowBytes] = g[i];

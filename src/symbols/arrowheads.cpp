@@ -30,10 +30,12 @@ constexpr Barbs kLargeBarbs[] = {
 void drawArrowhead(Screen& s, ArrowDir dir, ArrowSize size, int x, int y) {
   const Barbs& b = (size == ArrowSize::Small ? kSmallBarbs : kLargeBarbs)[static_cast<int>(dir)];
   // Setting the tip makes it the current point and foreground the drawing colour.
+  beginSolid(s);
   setPixel(s, x, y, 1);
   drawOutline(s, b.first);
   setPixel(s, x, y, 1);
   drawOutline(s, b.second);
+  endSolid(s);
 }
 
 }  // namespace kestra

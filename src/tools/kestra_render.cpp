@@ -1,13 +1,23 @@
-// kestra-render: a chart file or a saved printer stream as PDF or PNG pages.
+// kestra-render: a chart file or a saved printer stream as PDF or PNG pages,
+// a chart as vector PDF or SVG pages, or its flow graph as Mermaid or DOT.
 // A chart is printed by the program's own PRINT routines into a printer in
 // memory, on a screen nobody sees, and the stream goes through the emulated
-// printer, so a rendered page is the page PRINT puts on paper.
+// printer, so a rendered page is the page PRINT puts on paper; vector pages
+// keep the same drawing as shapes and text.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "export/graph_text.h"
+#include "export/vector_output.h"
+#include "frontends/headless/chart_export.h"
 #include "frontends/headless/chart_render.h"
 #include "model/editor.h"
 #include "platform/files.h"
@@ -19,23 +29,44 @@ namespace {
 using namespace kestra;
 
 constexpr const char* kUsage =
-    "Usage: kestra-render CHART [--pages A-B] -o OUT.pdf|OUT.png\n"
+    "Usage: kestra-render CHART [--pages A-B] -o OUT.pdf|OUT.png     as printed\n"
+    "       kestra-render CHART [--pages A-B] --vector -o OUT.pdf    vector PDF\n"
+    "       kestra-render CHART [--pages A-B] -o OUT.svg             vector SVG\n"
+    "       kestra-render CHART [--pages A-B] -o OUT.mmd|OUT.dot     flow graph\n"
     "       kestra-render --printer-stream FILE.PRN -o OUT.pdf|OUT.png\n"
     "       kestra-render --help | --version\n"
     "\n"
     "Prints the pages of a KESTRA chart file (all of them, or pages A to B) as\n"
     "PRINT prints them, or renders a printer stream such as LPT1.PRN, into a PDF\n"
     "(8 x 10 2/3 inches a page) or PNG pictures of 960 x 768 dots (one pixel per\n"
-    "dot; several pages are written as OUT-1.png, OUT-2.png, ...).\n";
+    "dot; several pages are written as OUT-1.png, OUT-2.png, ...).\n"
+    "--vector and .svg draw the same pages with lines, arcs and real text (one\n"
+    "SVG per page, named like the PNG pictures). .mmd (Mermaid) and .dot\n"
+    "(Graphviz) write the chart's flow graph; problems in the chart's lines are\n"
+    "warnings naming page, row and column.\n"
+    "-o - writes to standard output; --format pdf|png|svg|mermaid|dot says what.\n";
 
-enum class Format { Pdf, Png };
+enum class Format { Pdf, Png, Svg, Mermaid, Dot };
 
 std::optional<Format> formatOf(const std::string& path) {
-  if (path.size() < 5) return std::nullopt;
-  std::string ext = path.substr(path.size() - 4);
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos || dot == 0 || path.find('/', dot) != std::string::npos) return std::nullopt;
+  std::string ext = path.substr(dot + 1);
   for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  if (ext == ".pdf") return Format::Pdf;
-  if (ext == ".png") return Format::Png;
+  if (ext == "pdf") return Format::Pdf;
+  if (ext == "png") return Format::Png;
+  if (ext == "svg") return Format::Svg;
+  if (ext == "mmd") return Format::Mermaid;
+  if (ext == "dot" || ext == "gv") return Format::Dot;
+  return std::nullopt;
+}
+
+std::optional<Format> formatNamed(const std::string& name) {
+  if (name == "pdf") return Format::Pdf;
+  if (name == "png") return Format::Png;
+  if (name == "svg") return Format::Svg;
+  if (name == "mermaid" || name == "mmd") return Format::Mermaid;
+  if (name == "dot") return Format::Dot;
   return std::nullopt;
 }
 
@@ -43,8 +74,64 @@ struct Options {
   std::string chart;
   std::string stream;
   std::string out;
+  Format format = Format::Pdf;
+  bool vector = false;
   int first = 0, last = 0;  // 0: every page
 };
+
+bool toStdout(const Options& o) { return o.out == "-"; }
+
+// Bytes into a file, or onto standard output for "-".
+void writeOutput(const std::string& path, const std::string& bytes) {
+  if (path == "-") {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
+      throw RenderFailure{std::string("standard output: ") + std::strerror(errno)};
+    return;
+  }
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) throw RenderFailure{path + ": " + std::strerror(errno)};
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const int saved = errno;
+  if (std::fclose(f) != 0 || !written) throw RenderFailure{path + ": " + std::strerror(written ? errno : saved)};
+}
+
+std::string readOutput(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) throw RenderFailure{path + ": " + std::strerror(errno)};
+  std::string bytes;
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+  std::fclose(f);
+  return bytes;
+}
+
+// The printed pages through a writer that wants a file name, for "-" by way
+// of a file in a private temporary folder.
+void writePrinted(const std::vector<PrintedPage>& pages, const Options& o) {
+  auto write = [&](const std::string& path) {
+    const std::string error = o.format == Format::Pdf ? writePagesPdf(pages, path) : writePagesPng(pages, path);
+    if (!error.empty()) throw RenderFailure{error};
+  };
+  if (!toStdout(o)) return write(o.out);
+  if (o.format == Format::Png && pages.size() > 1)
+    throw RenderFailure{std::to_string(pages.size()) + " pages do not fit in one PNG on standard output; choose one with --pages"};
+  std::string folder = (std::filesystem::temp_directory_path() / "kestra-render-XXXXXX").string();
+  if (!mkdtemp(folder.data())) throw RenderFailure{std::string("cannot make a temporary folder: ") + std::strerror(errno)};
+  const std::string path = folder + (o.format == Format::Pdf ? "/page.pdf" : "/page.png");
+  std::string bytes;
+  try {
+    write(path);
+    bytes = readOutput(path);
+  } catch (...) {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    throw;
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  writeOutput("-", bytes);
+}
 
 // "A-B", or "A" for one page.
 bool parseRange(const std::string& text, int& first, int& last) {
@@ -63,7 +150,33 @@ bool parseRange(const std::string& text, int& first, int& last) {
   return true;
 }
 
+int runExport(const Options& o) {
+  if (o.format == Format::Mermaid || o.format == Format::Dot) {
+    const FlowGraph g = chartFlowGraph(o.chart, o.first, o.last);
+    for (const FlowWarning& w : g.warnings)
+      std::fprintf(stderr, "kestra-render: %s: %s\n", o.chart.c_str(), describe(w).c_str());
+    writeOutput(o.out, o.format == Format::Mermaid ? mermaidText(g) : dotText(g));
+    return 0;
+  }
+  const std::vector<VectorPage> pages = vectorChartPages(o.chart, o.first, o.last);
+  if (pages.empty()) throw RenderFailure{o.chart + ": nothing was printed"};
+  try {
+    if (o.format == Format::Pdf) {
+      writeOutput(o.out, vectorPdf(pages));
+      return 0;
+    }
+    if (toStdout(o) && pages.size() > 1)
+      throw RenderFailure{std::to_string(pages.size()) + " pages do not fit in one SVG on standard output; choose one with --pages"};
+    const std::vector<std::string> names = toStdout(o) ? std::vector<std::string>{"-"} : svgPageNames(o.out, static_cast<int>(pages.size()));
+    for (size_t i = 0; i < pages.size(); ++i) writeOutput(names[i], vectorSvg(pages[i]));
+  } catch (const ExportFailure& f) {
+    throw RenderFailure{(toStdout(o) ? std::string("standard output") : o.out) + ": " + f.message};
+  }
+  return 0;
+}
+
 int run(const Options& o) {
+  if (o.vector || o.format == Format::Svg || o.format == Format::Mermaid || o.format == Format::Dot) return runExport(o);
   std::vector<uint8_t> stream;
   std::string source;
   if (!o.chart.empty()) {
@@ -81,9 +194,7 @@ int run(const Options& o) {
   const auto pages = paper.pages();
   if (pages.empty()) throw RenderFailure{source + ": nothing was printed"};
 
-  const std::string error =
-      formatOf(o.out) == Format::Pdf ? writePagesPdf(pages, o.out) : writePagesPng(pages, o.out);
-  if (!error.empty()) throw RenderFailure{error};
+  writePrinted(pages, o);
   return 0;
 }
 
@@ -97,6 +208,7 @@ int usageError(const std::string& message) {
 int main(int argc, char** argv) {
   Options o;
   std::string pages;
+  std::string format;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -107,19 +219,29 @@ int main(int argc, char** argv) {
       std::puts("kestra-render 1.0");
       return 0;
     }
-    if (arg == "-o" || arg == "--output" || arg == "--pages" || arg == "--printer-stream") {
+    if (arg == "--vector") {
+      o.vector = true;
+      continue;
+    }
+    if (arg == "-o" || arg == "--output" || arg == "--pages" || arg == "--printer-stream" || arg == "--format") {
       if (i + 1 >= argc) return usageError(arg + " needs a value");
       const std::string v = argv[++i];
       if (arg == "--pages")
         pages = v;
       else if (arg == "--printer-stream")
         o.stream = v;
+      else if (arg == "--format")
+        format = v;
       else
         o.out = v;
       continue;
     }
     if (arg.rfind("--pages=", 0) == 0) {
       pages = arg.substr(8);
+      continue;
+    }
+    if (arg.rfind("--format=", 0) == 0) {
+      format = arg.substr(9);
       continue;
     }
     if (arg.size() > 1 && arg[0] == '-') return usageError("unknown option " + arg);
@@ -129,8 +251,23 @@ int main(int argc, char** argv) {
   if (o.chart.empty() == o.stream.empty())
     return usageError(o.chart.empty() ? "no chart file or printer stream given"
                                       : "give either a chart file or --printer-stream, not both");
-  if (o.out.empty()) return usageError("no output file given (-o OUT.pdf or -o OUT.png)");
-  if (!formatOf(o.out)) return usageError("the output file must end in .pdf or .png: " + o.out);
+  if (o.out.empty()) return usageError("no output file given (-o OUT.pdf, .png, .svg, .mmd or .dot)");
+  if (!format.empty()) {
+    const auto named = formatNamed(format);
+    if (!named) return usageError("--format wants pdf, png, svg, mermaid or dot: " + format);
+    o.format = *named;
+  } else if (o.out == "-") {
+    return usageError("-o - needs --format pdf|png|svg|mermaid|dot");
+  } else if (const auto byName = formatOf(o.out)) {
+    o.format = *byName;
+  } else {
+    return usageError("the output file must end in .pdf, .png, .svg, .mmd or .dot: " + o.out);
+  }
+  const bool drawing = o.format == Format::Pdf || o.format == Format::Png || o.format == Format::Svg;
+  if (o.vector && o.format != Format::Pdf && o.format != Format::Svg)
+    return usageError("--vector makes PDF or SVG pages");
+  if (!o.stream.empty() && (o.vector || !drawing || o.format == Format::Svg))
+    return usageError("a printer stream holds only dots: it renders to PDF or PNG, not as vectors or a flow graph");
   if (!pages.empty()) {
     if (!o.stream.empty()) return usageError("--pages goes with a chart file, not with --printer-stream");
     if (!parseRange(pages, o.first, o.last)) return usageError("--pages wants A-B with 1 <= A <= B <= 20: " + pages);

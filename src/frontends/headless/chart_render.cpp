@@ -56,26 +56,53 @@ void loadChartPages(Editor& e, const std::string& chart) {
   }
 }
 
-}  // namespace
-
-std::vector<uint8_t> printChartFile(const std::string& chart, int first, int last) {
-  UnattendedEditor<MemoryPrinter> u;
-  Editor& e = u.e;
-  ScratchPageFiles scratch(e);
-  loadChartPages(e, chart);
-
+// Fills in an open range (0: first or last page) and refuses pages the chart lacks.
+void checkRange(const Editor& e, const std::string& chart, int& first, int& last) {
   if (first == 0) first = 1;
   if (last == 0) last = e.st.pageCount;
   if (last > e.st.pageCount)
     throw RenderFailure{chart + " has " + std::to_string(e.st.pageCount) + (e.st.pageCount == 1 ? " page" : " pages") +
                         "; there is no page " + std::to_string(last)};
+}
+
+}  // namespace
+
+std::vector<uint8_t> printChartFile(const std::string& chart, int first, int last, DrawSink* sink) {
+  UnattendedEditor<MemoryPrinter> u;
+  Editor& e = u.e;
+  ScratchPageFiles scratch(e);
+  loadChartPages(e, chart);
+  checkRange(e, chart, first, last);
+  u.screen.sink = sink;
   try {
     printPages(e, first, last);
   } catch (const NobodyAtKeyboard&) {
     throw RenderFailure{"the print stopped on a question (a scratch page file could not be read)"};
   }
+  u.screen.sink = nullptr;
   if (e.st.diskError) throw RenderFailure{"a scratch page file could not be written or read"};
   return u.printer.bytes;
+}
+
+std::vector<ChartPage> readChartPages(const std::string& chart, int first, int last) {
+  UnattendedEditor<> u;
+  Editor& e = u.e;
+  ScratchPageFiles scratch(e);
+  loadChartPages(e, chart);
+  checkRange(e, chart, first, last);
+  std::vector<ChartPage> pages;
+  for (int p = first; p <= last; ++p) {
+    try {
+      TextIn in;
+      in.open(e.pageFileName[p]);
+      readPageRecord(e, in);
+      in.close();
+    } catch (const DiskFailure&) {
+      throw RenderFailure{"cannot read back the scratch page file " + e.pageFileName[p]};
+    }
+    pages.push_back(e.page);
+  }
+  return pages;
 }
 
 std::vector<uint8_t> readPrinterStream(const std::string& path) {

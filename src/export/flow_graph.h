@@ -1,0 +1,48 @@
+// The flow graph of a chart read off its grid: one node per symbol that
+// takes part in the flow, edges along the flow lines, corners and joins in
+// the direction of the flow, and connectors joined by their labels.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/editor.h"
+
+namespace kestra {
+
+struct FlowNode {
+  std::string id;  // "p1r3c2": page, row, column
+  int page = 0, row = 0, col = 0;
+  SymbolCode symbol = kEmptySymbol;
+  // The cell's shown text lines (code page 437), blank ones left out; the
+  // symbol's name when all are blank.
+  std::vector<std::string> lines;
+};
+
+struct FlowEdge {
+  enum class Kind { Flow, Connector, Note };
+  int from = 0;  // indexes into nodes
+  int to = 0;
+  Kind kind = Kind::Flow;
+  std::string label;  // a decision's exit label
+};
+
+struct FlowWarning {
+  int page = 0, row = 0, col = 0;
+  std::string text;
+};
+
+struct FlowGraph {
+  std::vector<FlowNode> nodes;
+  std::vector<FlowEdge> edges;
+  std::vector<FlowWarning> warnings;
+  bool multiPage = false;
+};
+
+// pages[i] is chart page firstPage + i.
+FlowGraph buildFlowGraph(const std::vector<ChartPage>& pages, int firstPage, const TextFieldTable& fields);
+
+// "page 1, row 3, column 2: TEXT"
+std::string describe(const FlowWarning& w);
+
+}  // namespace kestra

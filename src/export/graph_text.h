@@ -1,0 +1,13 @@
+// The flow graph as text: Mermaid (flowchart TD) and Graphviz DOT.
+#pragma once
+
+#include <string>
+
+#include "export/flow_graph.h"
+
+namespace kestra {
+
+std::string mermaidText(const FlowGraph& g);
+std::string dotText(const FlowGraph& g);
+
+}  // namespace kestra

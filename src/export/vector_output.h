@@ -1,0 +1,44 @@
+// Vector pages as PDF (cairo, text in an embedded monospaced font) and as
+// SVG (one document per page, text as <text> elements). A page keeps the
+// printed page's size and shape: 960 x 768 units of 1/120 x 1/72 inch.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "export/vector_page.h"
+
+namespace kestra {
+
+// Raised when cairo cannot make the document.
+struct ExportFailure {
+  std::string message;
+};
+
+// Width and height of a unit in points: a printer dot.
+constexpr double kUnitPointsX = 72.0 / 120.0;
+constexpr double kUnitPointsY = 1.0;
+
+// One PDF page per vector page.
+std::string vectorPdf(const std::vector<VectorPage>& pages);
+// One SVG document.
+std::string vectorSvg(const VectorPage& page);
+
+// Where a tile's zoom window coordinates land on the page (in units).
+constexpr int tileOffsetX(int col) { return kTileWidth * (col - 1) - zoomLeft; }
+constexpr int tileOffsetY(int row) { return kTileHeight * (row - 1) - zoomTop; }
+
+// Text of a character cell: where its baseline sits below the cell's top,
+// and the font size (em) in units high.
+constexpr double kBaseline = 7.0;
+constexpr double kFontHeight = 8.5;
+
+}  // namespace kestra
+
+namespace kestra {
+
+// The file names of the SVG pages: the path itself for one page, else
+// BASE-1.svg, BASE-2.svg, ... where BASE is the path without ".svg".
+std::vector<std::string> svgPageNames(const std::string& path, int pages);
+
+}  // namespace kestra

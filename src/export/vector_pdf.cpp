@@ -1,0 +1,146 @@
+// Vector pages through cairo's PDF surface: paths for lines and arcs, filled
+// arrowheads, and the texts shown in a monospaced font that cairo embeds as
+// a subset, so the PDF's text can be selected, searched and extracted.
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "export/utf8.h"
+#include "export/vector_output.h"
+
+namespace kestra {
+namespace {
+
+constexpr const char* kFontFamily = "DejaVu Sans Mono";
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// With SOURCE_DATE_EPOCH set, the document carries that date, so reruns give
+// the same bytes.
+void setReproducibleDate(cairo_surface_t* pdf) {
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (epoch == nullptr || *epoch == '\0') return;
+  char* end = nullptr;
+  const long long seconds = std::strtoll(epoch, &end, 10);
+  if (*end != '\0' || seconds < 0) return;
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm utc{};
+  if (gmtime_r(&t, &utc) == nullptr) return;
+  char date[32];
+  std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_CREATE_DATE, date);
+  cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_MOD_DATE, date);
+}
+
+// Pixel (x, y) is the unit square from (x, y); lines run through the centres.
+double centre(int v) { return v + 0.5; }
+
+void shapePath(cairo_t* cr, const VectorShape& s) {
+  switch (s.kind) {
+    case VectorShape::Kind::Path:
+    case VectorShape::Kind::Solid:
+      cairo_move_to(cr, centre(s.points[0].x), centre(s.points[0].y));
+      for (size_t i = 1; i < s.points.size(); ++i) cairo_line_to(cr, centre(s.points[i].x), centre(s.points[i].y));
+      if (s.kind == VectorShape::Kind::Solid) cairo_close_path(cr);
+      break;
+    case VectorShape::Kind::Dot:
+      cairo_rectangle(cr, s.points[0].x, s.points[0].y, 1, 1);
+      break;
+    case VectorShape::Kind::Arc: {
+      // Counter-clockwise as seen with y down: cairo's angles run the other way.
+      cairo_save(cr);
+      cairo_translate(cr, centre(s.cx), centre(s.cy));
+      cairo_scale(cr, s.r, s.r * s.aspect);
+      cairo_new_sub_path(cr);
+      if (s.whole)
+        cairo_arc(cr, 0, 0, 1, 0, 2 * 3.141592653589793);
+      else
+        cairo_arc_negative(cr, 0, 0, 1, -s.start, -s.end);
+      cairo_restore(cr);
+      break;
+    }
+  }
+}
+
+void drawTile(cairo_t* cr, const VectorTile& tile, int row, int col) {
+  cairo_save(cr);
+  cairo_translate(cr, tileOffsetX(col), tileOffsetY(row));
+  cairo_rectangle(cr, zoomLeft, zoomTop, kTileWidth, kTileHeight);
+  cairo_clip(cr);
+  for (const VectorShape& s : tile.shapes) {
+    const double ink = s.colour ? 0.0 : 1.0;
+    cairo_set_source_rgb(cr, ink, ink, ink);
+    shapePath(cr, s);
+    if (s.kind == VectorShape::Kind::Dot) {
+      cairo_fill(cr);
+    } else if (s.kind == VectorShape::Kind::Solid) {
+      // Round corners keep the tip on its pixel.
+      cairo_fill_preserve(cr);
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+      cairo_stroke(cr);
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    } else {
+      cairo_stroke(cr);
+    }
+  }
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  for (const VectorText& t : tile.texts) {
+    cairo_move_to(cr, 8.0 * (t.col - 1), 8.0 * (t.row - 1) + kBaseline);
+    cairo_show_text(cr, cp437ToUtf8(t.text).c_str());
+  }
+  cairo_restore(cr);
+}
+
+// The monospaced font sized so that one character takes one 8-unit cell.
+void selectFont(cairo_t* cr) {
+  cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, 1.0);
+  cairo_text_extents_t m;
+  cairo_text_extents(cr, "M", &m);
+  const double advance = m.x_advance > 0 ? m.x_advance : 0.6;
+  cairo_matrix_t font;
+  cairo_matrix_init_scale(&font, 8.0 / advance, kFontHeight);
+  cairo_set_font_matrix(cr, &font);
+}
+
+}  // namespace
+
+std::string vectorPdf(const std::vector<VectorPage>& pages) {
+  std::string bytes;
+  cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(appendBytes, &bytes, kPageUnitsX * kUnitPointsX,
+                                                             kPageUnitsY * kUnitPointsY);
+  setReproducibleDate(pdf);
+  cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_CREATOR, "kestra-render");
+  cairo_t* cr = cairo_create(pdf);
+  for (const VectorPage& page : pages) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_save(cr);
+    cairo_scale(cr, kUnitPointsX, kUnitPointsY);
+    cairo_set_line_width(cr, 1.0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    // Square corners for right angles; sharper ones are cut off rather than
+    // running past the pixels.
+    cairo_set_miter_limit(cr, 2.0);
+    selectFont(cr);
+    for (int row = 1; row <= kRows; ++row)
+      for (int col = 1; col <= kCols; ++col) drawTile(cr, page.tiles[static_cast<size_t>(kCols * (row - 1) + col - 1)], row, col);
+    cairo_restore(cr);
+    cairo_show_page(cr);
+  }
+  cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  cairo_surface_finish(pdf);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(pdf);
+  cairo_surface_destroy(pdf);
+  if (status != CAIRO_STATUS_SUCCESS) throw ExportFailure{std::string("PDF: ") + cairo_status_to_string(status)};
+  return bytes;
+}
+
+}  // namespace kestra

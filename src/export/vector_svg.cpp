@@ -1,0 +1,194 @@
+// A vector page as an SVG document written here: cairo's SVG surface would
+// turn the texts into glyph outlines, and the texts must stay text.
+#include <cmath>
+#include <cstdio>
+
+#include "export/utf8.h"
+#include "export/vector_output.h"
+
+namespace kestra {
+namespace {
+
+void appendNumber(std::string& out, double v) {
+  char buffer[32];
+  const double rounded = std::round(v * 1000.0) / 1000.0;
+  std::snprintf(buffer, sizeof buffer, "%.3f", rounded == 0.0 ? 0.0 : rounded);
+  std::string s = buffer;
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  out += s;
+}
+
+void appendPoint(std::string& out, double x, double y) {
+  appendNumber(out, x);
+  out += ' ';
+  appendNumber(out, y);
+}
+
+// Pixel (x, y) is the unit square from (x, y); lines run through the centres.
+double centre(int v) { return v + 0.5; }
+
+// An ellipse arc counter-clockwise as seen (SVG's sweep flag 0).
+void appendArc(std::string& d, const VectorShape& s) {
+  const double rx = s.r;
+  const double ry = s.r * static_cast<double>(s.aspect);
+  const double cx = centre(s.cx);
+  const double cy = centre(s.cy);
+  auto at = [&](double a, double& x, double& y) {
+    x = cx + rx * std::cos(a);
+    y = cy - ry * std::sin(a);
+  };
+  auto radii = [&] {
+    appendNumber(d, rx);
+    d += ' ';
+    appendNumber(d, ry);
+  };
+  double x, y;
+  if (s.whole) {
+    at(0, x, y);
+    d += 'M';
+    appendPoint(d, x, y);
+    for (const double a : {3.141592653589793, 0.0}) {
+      double px, py;
+      at(a, px, py);
+      d += " A";
+      radii();
+      d += " 0 0 0 ";
+      appendPoint(d, px, py);
+    }
+    d += 'Z';
+    return;
+  }
+  double start = s.start;
+  double end = s.end;
+  if (end < start) end += 2 * 3.141592653589793;
+  at(start, x, y);
+  d += 'M';
+  appendPoint(d, x, y);
+  double ex, ey;
+  at(end, ex, ey);
+  d += " A";
+  radii();
+  d += end - start > 3.141592653589793 ? " 0 1 0 " : " 0 0 0 ";
+  appendPoint(d, ex, ey);
+}
+
+void appendEscaped(std::string& out, const std::string& utf8) {
+  for (const char c : utf8) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default: out += c;
+    }
+  }
+}
+
+void appendTile(std::string& shapes, std::string& texts, const VectorTile& tile, int row, int col) {
+  if (!tile.shapes.empty()) {
+    shapes += "<g transform=\"translate(";
+    appendPoint(shapes, tileOffsetX(col), tileOffsetY(row));
+    shapes += ")\" clip-path=\"url(#cell)\">\n";
+    for (const VectorShape& s : tile.shapes) {
+      std::string d;
+      switch (s.kind) {
+        case VectorShape::Kind::Path:
+        case VectorShape::Kind::Solid:
+          d += 'M';
+          for (size_t i = 0; i < s.points.size(); ++i) {
+            if (i) d += 'L';
+            appendPoint(d, centre(s.points[i].x), centre(s.points[i].y));
+          }
+          if (s.kind == VectorShape::Kind::Solid) d += 'Z';
+          break;
+        case VectorShape::Kind::Dot:
+          d += 'M';
+          appendPoint(d, s.points[0].x, s.points[0].y);
+          d += "h1v1h-1Z";
+          break;
+        case VectorShape::Kind::Arc:
+          appendArc(d, s);
+          break;
+      }
+      const char* ink = s.colour ? "#000" : "#fff";
+      shapes += "<path d=\"" + d + "\"";
+      if (s.kind == VectorShape::Kind::Solid)
+        shapes += std::string(" fill=\"") + ink + "\" stroke=\"" + ink + "\" stroke-linejoin=\"round\"";
+      else if (s.kind == VectorShape::Kind::Dot)
+        shapes += std::string(" fill=\"") + ink + "\" stroke=\"none\"";
+      else if (!s.colour)
+        shapes += " stroke=\"#fff\"";
+      shapes += "/>\n";
+    }
+    shapes += "</g>\n";
+  }
+  for (const VectorText& t : tile.texts) {
+    const double x = (tileOffsetX(col) + 8.0 * (t.col - 1)) * kUnitPointsX;
+    const double y = (tileOffsetY(row) + 8.0 * (t.row - 1) + kBaseline) * kUnitPointsY;
+    texts += "<text x=\"";
+    appendNumber(texts, x);
+    texts += "\" y=\"";
+    appendNumber(texts, y);
+    // Each character keeps its cell whatever the viewer's font.
+    texts += "\" textLength=\"";
+    appendNumber(texts, 8.0 * kUnitPointsX * static_cast<double>(t.text.size()));
+    texts += "\" lengthAdjust=\"spacingAndGlyphs\">";
+    appendEscaped(texts, cp437ToUtf8(t.text));
+    texts += "</text>\n";
+  }
+}
+
+}  // namespace
+
+std::string vectorSvg(const VectorPage& page) {
+  const double w = kPageUnitsX * kUnitPointsX;
+  const double h = kPageUnitsY * kUnitPointsY;
+  std::string shapes;
+  std::string texts;
+  for (int row = 1; row <= kRows; ++row)
+    for (int col = 1; col <= kCols; ++col)
+      appendTile(shapes, texts, page.tiles[static_cast<size_t>(kCols * (row - 1) + col - 1)], row, col);
+
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
+  appendNumber(out, w);
+  out += "pt\" height=\"";
+  appendNumber(out, h);
+  out += "pt\" viewBox=\"0 0 ";
+  appendPoint(out, w, h);
+  out += "\">\n<title>Page " + std::to_string(page.number) + "</title>\n";
+  out += "<defs><clipPath id=\"cell\"><rect x=\"" + std::to_string(zoomLeft) + "\" y=\"" + std::to_string(zoomTop) +
+         "\" width=\"" + std::to_string(kTileWidth) + "\" height=\"" + std::to_string(kTileHeight) +
+         "\"/></clipPath></defs>\n";
+  out += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
+  out += "<g transform=\"scale(";
+  appendPoint(out, kUnitPointsX, kUnitPointsY);
+  out += ")\" fill=\"none\" stroke=\"#000\" stroke-width=\"1\" stroke-linecap=\"square\" stroke-miterlimit=\"2\">\n";
+  out += shapes;
+  out += "</g>\n<g font-family=\"'DejaVu Sans Mono', monospace\" font-size=\"";
+  appendNumber(out, kFontHeight * kUnitPointsY);
+  out += "\" xml:space=\"preserve\" fill=\"#000\">\n";
+  out += texts;
+  out += "</g>\n</svg>\n";
+  return out;
+}
+
+}  // namespace kestra
+
+namespace kestra {
+
+std::vector<std::string> svgPageNames(const std::string& path, int pages) {
+  if (pages == 1) return {path};
+  std::string base = path;
+  if (base.size() >= 4) {
+    std::string ext = base.substr(base.size() - 4);
+    for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (ext == ".svg") base.resize(base.size() - 4);
+  }
+  std::vector<std::string> names;
+  for (int i = 1; i <= pages; ++i) names.push_back(base + "-" + std::to_string(i) + ".svg");
+  return names;
+}
+
+}  // namespace kestra
