@@ -1,8 +1,10 @@
 # Desktop entry, manual pages and the Debian package.
 include(GNUInstallDirs)
 install(FILES packaging/kestra.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES docs/man/kestra.1 docs/man/kestra-render.1 docs/man/kestra-replay.1
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+foreach(page kestra kestra-render kestra-replay)
+  configure_file(docs/man/${page}.1.in ${PROJECT_BINARY_DIR}/man/${page}.1 @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
 
 set(CPACK_PACKAGE_NAME kestra)
 set(CPACK_PACKAGE_VENDOR "KESTRA developers")

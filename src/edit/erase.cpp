@@ -18,8 +18,8 @@ namespace {
 void drawCornerMark(Editor& e) {
   const int x = e.st.cellX;
   const int y = e.st.cellY;
-  drawLine(e.scr, x, y, x + 89, y, 0);
-  drawLine(e.scr, x, y, x, y + 15, 0);
+  drawLine(e.scr, x, y, x + kCellWidth - 1, y, 0);
+  drawLine(e.scr, x, y, x, y + kCellHeight - 1, 0);
   drawLine(e.scr, x + 16, y, x, y + 8, 0);
   fillArea(e.scr, x + 1, y + 1, 0, 0);
 }

@@ -28,7 +28,7 @@ bool symbolTakesText(const Editor& e) {
 bool fieldExists(const Editor& e, int k) {
   if (k < 1 || k > kLinesPerCell) return false;
   const int row = fieldRow(e, k);
-  return row != 0 && row != 999;
+  return row != 0 && row != kNoTextRow;
 }
 
 // The handlers index the line at textCol, which stays between the first

@@ -36,9 +36,12 @@ constexpr int kRasterBufferSize = 7680;
 
 // Cell number of (row, column): numbers run down the columns, 1..48.
 constexpr int cellNumber(int row, int col) { return 12 * (col - 1) + row; }
+// A cell of the grid or the palette is 90 x 16 pixels.
+constexpr int kCellWidth = 90;
+constexpr int kCellHeight = 16;
 // Top-left pixel of cell (row, column).
-constexpr int cellCornerX(int col) { return 271 + 90 * (col - 1); }
-constexpr int cellCornerY(int row) { return 4 + 16 * (row - 1); }
+constexpr int cellCornerX(int col) { return 271 + kCellWidth * (col - 1); }
+constexpr int cellCornerY(int row) { return 4 + kCellHeight * (row - 1); }
 
 // Symbol grid of a page, indexed [row 1..12][column 1..4].
 using SymbolGrid = std::array<std::array<SymbolCode, kCols + 1>, kRows + 1>;
@@ -54,7 +57,7 @@ struct ChartPage {
 struct EditorState {
   // Current cell.
   int16_t cursorRow = 1, cursorCol = 1;
-  int16_t cellX = 271, cellY = 4;
+  int16_t cellX = cellCornerX(1), cellY = cellCornerY(1);
   int16_t currentCell = 1;
   SymbolCode currentSymbol = kEmptySymbol;
   int16_t currentField = 1;

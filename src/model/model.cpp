@@ -2,14 +2,11 @@
 
 #include <cstdio>
 
+#include "model/commands.h"
 #include "symbols/catalogue.h"
 
 namespace kestra {
 namespace {
-
-constexpr const char* kMenuNames[kMenuCommands] = {
-    "QUIT",  "ERASE",       "RECOVER", "UNERASE",   "INSERT PAGE", "PRINT", "APPEND PAGE",
-    "SAVE",  "DELETE PAGE", "FILES",   "GOTO PAGE", "LOAD",        "NEW",   "MOVE"};
 
 // The hotkey letters A D E F G I L M N P Q R S U, 189 x 7, 24 bytes a row.
 constexpr const char* kLetterStripRows[7] = {
@@ -54,8 +51,8 @@ void clearAllText(Editor& e) {
 }
 
 void buildTables(Editor& e) {
-  e.solidCellImage = BlockImage::solid(90, 16);
-  e.recoverImage = BlockImage::solid(90, 16);
+  e.solidCellImage = BlockImage::solid(kCellWidth, kCellHeight);
+  e.recoverImage = BlockImage::solid(kCellWidth, kCellHeight);
   e.textCursorImage = BlockImage::solid(8, 8);
   e.zoomSaveBuffer.rows.reserve(30 * 64);
   clearGrid(e);
@@ -70,7 +67,7 @@ void buildTables(Editor& e) {
     std::snprintf(name, sizeof name, "P%02d.$$$", i);
     e.pageFileName[i] = name;
   }
-  for (int i = 1; i <= kMenuCommands; ++i) e.menuName[i] = kMenuNames[i - 1];
+  for (int i = 1; i <= kMenuCommands; ++i) e.menuName[i] = kCommandNames[static_cast<size_t>(i - 1)].name;
   loadTextFieldTable(e.fields);
   e.letterStripImage = letterStrip();
 }

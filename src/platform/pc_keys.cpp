@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/keys.h"
+
 namespace kestra {
 namespace {
 
@@ -29,10 +31,17 @@ struct PadKey {
   int ctrlScan;
 };
 constexpr PadKey kPad[] = {
-    {PcKey::Home, 0x47, '7', 0x77}, {PcKey::Up, 0x48, '8', 0x8D},   {PcKey::PgUp, 0x49, '9', 0x84},
-    {PcKey::Left, 0x4B, '4', 0x73}, {PcKey::KP5, 0x4C, '5', 0x8F},  {PcKey::Right, 0x4D, '6', 0x74},
-    {PcKey::End, 0x4F, '1', 0x75},  {PcKey::Down, 0x50, '2', 0x91}, {PcKey::PgDn, 0x51, '3', 0x76},
-    {PcKey::Ins, 0x52, '0', 0x92},  {PcKey::Del, 0x53, '.', 0x93},
+    {PcKey::Home, kScanHome, '7', 0x77},
+    {PcKey::Up, kScanUp, '8', 0x8D},
+    {PcKey::PgUp, kScanPgUp, '9', 0x84},
+    {PcKey::Left, kScanLeft, '4', 0x73},
+    {PcKey::KP5, kScanKeypad5, '5', 0x8F},
+    {PcKey::Right, kScanRight, '6', 0x74},
+    {PcKey::End, kScanEnd, '1', 0x75},
+    {PcKey::Down, kScanDown, '2', 0x91},
+    {PcKey::PgDn, kScanPgDn, '3', 0x76},
+    {PcKey::Ins, kScanIns, '0', 0x92},
+    {PcKey::Del, kScanDel, '.', 0x93},
 };
 
 }  // namespace
@@ -42,10 +51,10 @@ int shiftBitsOf(Mods mods) { return (mods.rightShift ? 1 : 0) | (mods.leftShift 
 std::optional<RawKey> pcKeyFor(PcKey k, Mods m) {
   if (k >= PcKey::F1 && k <= PcKey::F10) {
     const int n = static_cast<int>(k) - static_cast<int>(PcKey::F1);
-    if (m.alt) return key(0, 0x68 + n);
-    if (m.ctrl) return key(0, 0x5E + n);
-    if (m.shift()) return key(0, 0x54 + n);
-    return key(0, 0x3B + n);
+    if (m.alt) return key(0, kScanAltF1 + n);
+    if (m.ctrl) return key(0, kScanCtrlF1 + n);
+    if (m.shift()) return key(0, kScanShiftF1 + n);
+    return key(0, kScanF1 + n);
   }
   for (const PadKey& p : kPad) {
     if (p.key != k) continue;
@@ -56,28 +65,28 @@ std::optional<RawKey> pcKeyFor(PcKey k, Mods m) {
   }
   switch (k) {
     case PcKey::Esc:
-      return m.alt ? key(0, 0x01) : key(27, 0x01);
+      return m.alt ? key(0, kScanEsc) : key(kCharEsc, kScanEsc);
     case PcKey::Enter:
-      if (m.alt) return key(0, 0x1C);
-      return key(m.ctrl ? 10 : 13, 0x1C);
+      if (m.alt) return key(0, kScanEnter);
+      return key(m.ctrl ? 10 : kCharEnter, kScanEnter);
     case PcKey::Tab:
       if (m.alt) return key(0, 0xA5);
       if (m.ctrl) return key(0, 0x94);
-      return key(m.shift() ? 0 : 9, 0x0F);
+      return key(m.shift() ? 0 : 9, kScanTab);
     case PcKey::Backspace:
-      if (m.alt) return key(0, 0x0E);
-      return key(m.ctrl ? 127 : 8, 0x0E);
+      if (m.alt) return key(0, kScanBackspace);
+      return key(m.ctrl ? 127 : kCharBackspace, kScanBackspace);
     case PcKey::Space:
       return key(32, 0x39);
     case PcKey::KPStar:
       if (m.alt) return key(0, 0x37);
       return m.ctrl ? key(0, 0x96) : key('*', 0x37);
     case PcKey::KPMinus:
-      if (m.alt) return key(0, 0x4A);
-      return m.ctrl ? key(0, 0x8E) : key('-', 0x4A);
+      if (m.alt) return key(0, kScanKeypadMinus);
+      return m.ctrl ? key(0, 0x8E) : key('-', kScanKeypadMinus);
     case PcKey::KPPlus:
-      if (m.alt) return key(0, 0x4E);
-      return m.ctrl ? key(0, 0x90) : key('+', 0x4E);
+      if (m.alt) return key(0, kScanKeypadPlus);
+      return m.ctrl ? key(0, 0x90) : key('+', kScanKeypadPlus);
     default:
       return std::nullopt;
   }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/keys.h"
+#include "platform/printer_codes.h"
 
 namespace kestra {
 namespace {
@@ -12,9 +13,6 @@ constexpr int kSlotBytes = 30;      // one zoom picture row, 240 dots
 constexpr int kBandRows = 64;
 constexpr int kPassRows = 8;
 
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kCr = 13;
-constexpr uint8_t kLf = 10;
 
 }  // namespace
 
@@ -48,7 +46,7 @@ int printBand(Editor& e) {
     }
 
     if (width > 0) {
-      printer.sendUntested(kEsc);
+      printer.sendUntested(kPrinterEsc);
       printer.sendUntested('L');
       printer.sendUntested(static_cast<uint8_t>(width % 256));
       printer.sendUntested(static_cast<uint8_t>(width / 256));
@@ -60,8 +58,8 @@ int printBand(Editor& e) {
           printer.sendUntested(column);
         }
     }
-    printer.sendUntested(kCr);
-    printer.sendUntested(kLf);
+    printer.sendUntested(kPrinterCr);
+    printer.sendUntested(kPrinterLf);
 
     if (const auto key = e.pf.keyboard.pollKey(); key && key->scan == kScanEsc) return 1;
   }

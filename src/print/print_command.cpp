@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "model/keyboard.h"
+#include "platform/printer_codes.h"
 #include "print/print_band.h"
 #include "store/input_line.h"
 #include "store/page_commands.h"
@@ -15,9 +16,6 @@
 namespace kestra {
 namespace {
 
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kCr = 13;
-constexpr uint8_t kLf = 10;
 
 // Sends bytes with the port status tested after each; false at the first failure.
 bool sendCodes(Editor& e, std::initializer_list<uint8_t> bytes) {
@@ -76,13 +74,14 @@ PageEnd printWorkingPage(Editor& e) {
     }
     if (printBand(e) == 1) return PageEnd::Stopped;
   }
-  if (!sendCodes(e, {kCr, kLf, kCr, kLf, kCr, kLf})) return PageEnd::PrinterFailed;
+  const std::initializer_list<uint8_t> threeLines = {kPrinterCr, kPrinterLf, kPrinterCr, kPrinterLf, kPrinterCr, kPrinterLf};
+  if (!sendCodes(e, threeLines)) return PageEnd::PrinterFailed;
   return PageEnd::Printed;
 }
 
 // Sends the range; returns how it ended (Printed when every page went out).
 PageEnd sendPages(Editor& e) {
-  if (!sendCodes(e, {kEsc, '@', kEsc, 'A', 8})) return PageEnd::PrinterFailed;
+  if (!sendCodes(e, {kPrinterEsc, '@', kPrinterEsc, 'A', 8})) return PageEnd::PrinterFailed;
   e.st.promptText = "Press Esc to stop.";
   showPrompt(e);
 
@@ -95,7 +94,7 @@ PageEnd sendPages(Editor& e) {
     if (end == PageEnd::Stopped) break;
     if (end != PageEnd::Printed) return end;
   }
-  if (!sendCodes(e, {kEsc, '@'})) return PageEnd::PrinterFailed;
+  if (!sendCodes(e, {kPrinterEsc, '@'})) return PageEnd::PrinterFailed;
   return PageEnd::Printed;
 }
 

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/printer_codes.h"
+
 namespace kestra {
 namespace {
 
-constexpr uint8_t kEsc = 27;
 constexpr size_t kMaxWarnings = 40;
 constexpr int64_t kMaxRow = int64_t{kMaxPrinterPages} * kPaperRows;
 
@@ -57,10 +58,10 @@ void DotMatrixPrinter::feed(uint8_t byte) {
   switch (state_) {
     case State::Text:
       switch (byte) {
-        case kEsc: state_ = State::Command; break;
-        case 13: x_ = 0; break;
-        case 10: lineFeed(lineSpacing_); break;
-        case 12: lineFeed(static_cast<int>(kPaperRows - y_ % kPaperRows)); break;
+        case kPrinterEsc: state_ = State::Command; break;
+        case kPrinterCr: x_ = 0; break;
+        case kPrinterLf: lineFeed(lineSpacing_); break;
+        case kPrinterFf: lineFeed(static_cast<int>(kPaperRows - y_ % kPaperRows)); break;
         case 0: break;
         default:
           if (byte < 32 || byte == 127)

@@ -3,16 +3,10 @@
 #include <string>
 
 #include "model/keyboard.h"
+#include "platform/keys.h"
 #include "ui/workspace.h"
 
 namespace kestra {
-
-namespace {
-constexpr char kBackspace = 8;
-constexpr char kEnter = 13;
-constexpr char kEsc = 27;
-constexpr char kLeftScan = 'K';  // scan code 4Bh
-}  // namespace
 
 void readInputLine(Editor& e, int maxLength) {
   toggleTextCursor(e);
@@ -26,13 +20,13 @@ void readInputLine(Editor& e, int maxLength) {
 
   for (;;) {
     const std::string key = nextKeyText(e);
-    if (key.size() == 1 && key[0] == kEnter) break;
-    if (key.size() == 1 && key[0] == kEsc) {
+    if (key.size() == 1 && key[0] == kCharEnter) break;
+    if (key.size() == 1 && key[0] == kCharEsc) {
       e.st.inputText.clear();
       break;
     }
-    const bool isLeft = key.size() == 2 && key[1] == kLeftScan;
-    if ((key.size() == 1 && key[0] == kBackspace) || isLeft) {
+    const bool isLeft = key.size() == 2 && key[1] == kScanLeft;
+    if ((key.size() == 1 && key[0] == kCharBackspace) || isLeft) {
       if (e.st.inputText.empty()) continue;
       --e.st.textCol;
       writeText(e.scr, e.st.textRow, e.st.textCol, " ", false);

@@ -41,7 +41,6 @@ constexpr std::array<std::string_view, kSymbolCount + 1> kSymbolNames = {
     "Empty",
 };
 
-constexpr int16_t kNoText = 999;
 constexpr int16_t kEndOfFields = 0;
 constexpr int16_t kEndOfList = 9999;
 
@@ -99,14 +98,14 @@ void loadTextFieldTable(TextFieldTable& t) {
     for (int j = 1; j <= kLinesPerCell; ++j) {
       const int16_t row = next();
       t.fieldRow[code][j] = row;
-      if (row == kNoText || row == kEndOfFields) break;
+      if (row == kNoTextRow || row == kEndOfFields) break;
       t.fieldCol[code][j] = next();
       t.fieldLen[code][j] = next();
     }
   }
 }
 
-bool takesText(const TextFieldTable& t, SymbolCode code) { return t.fieldRow[code][1] != kNoText; }
+bool takesText(const TextFieldTable& t, SymbolCode code) { return t.fieldRow[code][1] != kNoTextRow; }
 
 int fieldCount(const TextFieldTable& t, SymbolCode code) {
   if (!takesText(t, code)) return 0;

@@ -13,8 +13,11 @@ constexpr SymbolCode kEmptySymbol = 30;
 // Text fields of a symbol, and so text lines of a cell.
 constexpr int kLinesPerCell = 6;
 
+// The field row of a symbol that takes no text.
+constexpr int16_t kNoTextRow = 999;
+
 // Row, column and length of each text field of each symbol, indexed
-// [code 1..30][field 1..6]; 0 where nothing is listed, row 999 for no text.
+// [code 1..30][field 1..6]; 0 where nothing is listed, row kNoTextRow for no text.
 struct TextFieldTable {
   std::array<std::array<int16_t, kLinesPerCell + 1>, kSymbolCount + 1> fieldRow{};
   std::array<std::array<int16_t, kLinesPerCell + 1>, kSymbolCount + 1> fieldCol{};
@@ -23,7 +26,7 @@ struct TextFieldTable {
 
 // Fills the table from the built-in list of integers.
 void loadTextFieldTable(TextFieldTable& t);
-// False exactly when fieldRow(code, 1) is 999.
+// False exactly when fieldRow(code, 1) is kNoTextRow.
 bool takesText(const TextFieldTable& t, SymbolCode code);
 // Number of text fields of a code (0 for codes that take no text).
 int fieldCount(const TextFieldTable& t, SymbolCode code);

@@ -29,8 +29,8 @@ constexpr double kTitleHeight = 44;
 constexpr int kZoomFirstRow = zoomTop - 2;
 constexpr int kZoomLastRow = zoomBottom + 2;
 // Where the small form is drawn: the grid's first cell.
-constexpr int kCellX = 271;
-constexpr int kCellY = 4;
+constexpr int kCellX = cellCornerX(1);
+constexpr int kCellY = cellCornerY(1);
 
 double sheetY(int rows) { return std::floor(rows * kScaleY); }
 

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (std::strcmp(argv[i], "--version") == 0) {
-      std::puts("kestra 1.0");
+      std::puts("kestra " KESTRA_VERSION);
       return 0;
     }
     std::fprintf(stderr, "kestra: unknown option %s\n%s", argv[i], kUsage);

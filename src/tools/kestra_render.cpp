@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (arg == "--version") {
-      std::puts("kestra-render 1.0");
+      std::puts("kestra-render " KESTRA_VERSION);
       return 0;
     }
     if (arg == "--vector") {

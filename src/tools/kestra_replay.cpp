@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (arg == "--version") {
-      std::puts("kestra-replay 1.0");
+      std::puts("kestra-replay " KESTRA_VERSION);
       return 0;
     }
     if (arg == "--no-adapter") {

@@ -24,34 +24,34 @@ int positionIn(std::string_view chars, int c) {
 void stepCell(EditorState& st, int step) {
   switch (step) {
     case kStepLeft:
-      st.cellX = static_cast<int16_t>(st.cellX - 90);
-      if (st.cellX < 271) st.cellX = 541;
+      st.cellX = static_cast<int16_t>(st.cellX - kCellWidth);
+      if (st.cellX < cellCornerX(1)) st.cellX = cellCornerX(kCols);
       if (--st.cursorCol < 1) st.cursorCol = kCols;
       break;
     case kStepRight:
-      st.cellX = static_cast<int16_t>(st.cellX + 90);
-      if (st.cellX > 541) st.cellX = 271;
+      st.cellX = static_cast<int16_t>(st.cellX + kCellWidth);
+      if (st.cellX > cellCornerX(kCols)) st.cellX = cellCornerX(1);
       if (++st.cursorCol > kCols) st.cursorCol = 1;
       break;
     case kStepUp:
-      st.cellY = static_cast<int16_t>(st.cellY - 16);
-      if (st.cellY < 4) st.cellY = 180;
+      st.cellY = static_cast<int16_t>(st.cellY - kCellHeight);
+      if (st.cellY < cellCornerY(1)) st.cellY = cellCornerY(kRows);
       if (--st.cursorRow < 1) st.cursorRow = kRows;
       break;
     case kStepDown:
-      st.cellY = static_cast<int16_t>(st.cellY + 16);
-      if (st.cellY > 180) st.cellY = 4;
+      st.cellY = static_cast<int16_t>(st.cellY + kCellHeight);
+      if (st.cellY > cellCornerY(kRows)) st.cellY = cellCornerY(1);
       if (++st.cursorRow > kRows) st.cursorRow = 1;
       break;
     case kStepHome:
-      st.cellX = 271;
-      st.cellY = 4;
+      st.cellX = cellCornerX(1);
+      st.cellY = cellCornerY(1);
       st.cursorCol = 1;
       st.cursorRow = 1;
       break;
     case kStepEnd:
-      st.cellX = 541;
-      st.cellY = 180;
+      st.cellX = cellCornerX(kCols);
+      st.cellY = cellCornerY(kRows);
       st.cursorCol = kCols;
       st.cursorRow = kRows;
       break;
@@ -87,9 +87,9 @@ void refreshCurrentCell(Editor& e) {
   st.currentCell = static_cast<int16_t>(cellNumber(st.cursorRow, st.cursorCol));
   const SymbolCode s = st.currentSymbol;
   const bool known = s >= 1 && s <= kSymbolCount;
-  st.textRow = known ? e.fields.fieldRow[s][1] : 999;
+  st.textRow = known ? e.fields.fieldRow[s][1] : kNoTextRow;
   // No text cursor for a symbol that takes no text.
-  st.textCol = known && st.textRow != 999 ? e.fields.fieldCol[s][1] : 0;
+  st.textCol = known && st.textRow != kNoTextRow ? e.fields.fieldCol[s][1] : 0;
   st.currentField = 1;
 }
 
@@ -141,7 +141,7 @@ void moveTextCursor(Editor& e) {
   EditorState& st = e.st;
   const int d = positionIn("KMHPGO", st.keyScan);
   const int s = st.currentSymbol;
-  if (d == 0 || s < 1 || s > kSymbolCount || e.fields.fieldRow[s][1] == 999) return;
+  if (d == 0 || s < 1 || s > kSymbolCount || e.fields.fieldRow[s][1] == kNoTextRow) return;
   const auto& row = e.fields.fieldRow[s];
   const auto& col = e.fields.fieldCol[s];
   int16_t& f = st.currentField;

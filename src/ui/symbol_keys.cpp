@@ -9,8 +9,6 @@
 namespace kestra {
 namespace {
 
-constexpr int kCellWidth = 90;
-constexpr int kCellHeight = 16;
 
 // rasterBuffer holds a block as stored: width and height (16-bit, low byte
 // first), then the rows.

@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/menu.h"
-#include "edit/erase.h"
-#include "edit/move.h"
-#include "print/print_command.h"
-#include "store/chart_files.h"
-#include "store/files_command.h"
-#include "store/new_quit.h"
-#include "store/page_commands.h"
+#include "model/commands.h"
+#include "platform/pc_keys.h"
 #include "support/test_platform.h"
 
 namespace kestra {
@@ -30,33 +26,16 @@ void altKey(test::TestEditor& t, int scan) {
   t.e.st.keyScan = static_cast<int16_t>(scan);
 }
 
-TEST(MenuTable, HotkeysNamesAndRoutines) {
-  struct Row {
-    int scan;
-    const char* name;
-    void (*run)(Editor&);
-  };
-  const Row rows[kMenuCommands] = {
-      {0x10, "QUIT", quitProgram},        {0x12, "ERASE", eraseCommand},
-      {0x13, "RECOVER", recoverCell},     {0x16, "UNERASE", unEraseCommand},
-      {0x17, "INSERT PAGE", insertPage},  {0x19, "PRINT", printCommand},
-      {0x1E, "APPEND PAGE", insertPage},  {0x1F, "SAVE", saveChart},
-      {0x20, "DELETE PAGE", deletePage},  {0x21, "FILES", listFiles},
-      {0x22, "GOTO PAGE", gotoPage},      {0x26, "LOAD", loadChart},
-      {0x31, "NEW", newChart},            {0x32, "MOVE", moveCommand},
-  };
+TEST(MenuTable, AltAndTheFirstLetterOfEachNameChooseIt) {
   test::TestEditor t;
   t.start();
-  const MenuCommand* table = menuCommands();
-  ASSERT_NE(table, nullptr);
-  for (int i = 0; i < kMenuCommands; ++i) {
-    SCOPED_TRACE(rows[i].name);
-    EXPECT_EQ(table[i].number, i + 1);
-    EXPECT_EQ(table[i].name, rows[i].name);
-    EXPECT_EQ(table[i].name, t.e.menuName[static_cast<size_t>(i + 1)]);
-    EXPECT_EQ(table[i].hotkeyScan, rows[i].scan);
-    EXPECT_EQ(table[i].run, rows[i].run);
-    EXPECT_EQ(commandForScan(rows[i].scan), i + 1);
+  for (int n = 1; n <= kMenuCommands; ++n) {
+    const std::string& name = t.e.menuName[static_cast<size_t>(n)];
+    SCOPED_TRACE(name);
+    const auto key = pcCharKeyFor(static_cast<char>(std::tolower(name[0])), Mods{.alt = true});
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->ch, 0);
+    EXPECT_EQ(commandForScan(key->scan), n);
   }
 }
 

@@ -170,7 +170,7 @@ TEST(KestraRender, AnswersHelpAndVersion) {
   EXPECT_NE(help.out.find("--printer-stream"), std::string::npos);
   const RenderRun version = render(dir, "--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out.rfind("kestra-render ", 0), 0u);
+  EXPECT_EQ(version.out, "kestra-render " KESTRA_VERSION "\n");
 }
 
 TEST(KestraRender, LeavesNoPageFilesBehind) {

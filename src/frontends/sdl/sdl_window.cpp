@@ -7,6 +7,7 @@
 
 #include "frontends/sdl/sdl_audio.h"
 #include "platform/cp437.h"
+#include "platform/keys.h"
 #include "platform/pc_keys.h"
 
 namespace kestra {
@@ -263,7 +264,7 @@ void SdlWindow::handleEvent(const SDL_Event& ev) {
   switch (ev.type) {
     case SDL_QUIT:
       closeRequested_ = true;
-      push(RawKey{27, 0x01});
+      push(RawKey{kCharEsc, kScanEsc});
       break;
     case SDL_KEYDOWN:
       handleKeyDown(ev.key);
@@ -336,7 +337,7 @@ RawKey SdlWindow::waitFreshKey() {
   // A close request types an Esc; keep it so that the request is seen.
   if (closeRequested_ && !buffer_.empty()) {
     buffer_.clear();
-    return RawKey{27, 0x01};
+    return RawKey{kCharEsc, kScanEsc};
   }
   buffer_.clear();
   return readKey();

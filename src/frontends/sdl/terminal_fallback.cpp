@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace kestra {
 namespace {
@@ -61,7 +62,7 @@ RawKey TerminalFallback::readKey() {
     (void)got;
   }
   std::fputc('\n', stdout);
-  return RawKey{13, 0x1C};
+  return RawKey{kCharEnter, kScanEnter};
 }
 
 void TerminalFallback::tone(int, int) {
