@@ -82,8 +82,6 @@ struct EditorState {
   std::string promptText;
   int16_t yesNoAnswer = 0;
   // Workspace drawing.
-  int16_t symX = 0, symY = 0;
-  SymbolCode symCode = kEmptySymbol;
   int16_t textCursorX = 0, textCursorY = 0;
   int16_t paletteSlot = 0;
   // Command menu.

@@ -49,10 +49,7 @@ void drawKeyedSymbol(Editor& e) {
   const SymbolCode code =
       static_cast<SymbolCode>(st.keyScan >= kScanAltF1 ? st.keyScan - 0x67 : st.keyScan - 0x49);
   e.page.cellSymbol[st.cursorRow][st.cursorCol] = code;
-  st.symX = st.cellX;
-  st.symY = st.cellY;
-  st.symCode = code;
-  drawCellSymbol(e);
+  drawCellSymbol(e, st.cellX, st.cellY, code);
 }
 
 }  // namespace

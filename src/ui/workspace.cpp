@@ -61,29 +61,23 @@ void drawWorkspace(Editor& e) {
 
 void drawPalette(Editor& e) {
   for (int k = 1; k <= 10; ++k) {
-    e.st.symX = static_cast<int16_t>(22 + 124 * ((k - 1) % 2));
-    e.st.symY = static_cast<int16_t>(109 + 18 * ((k - 1) / 2));
-    e.st.symCode = static_cast<SymbolCode>(10 * (e.st.paletteMenu - 1) + k);
-    drawCellSymbol(e);
+    drawCellSymbol(e, 22 + 124 * ((k - 1) % 2), 109 + 18 * ((k - 1) / 2),
+                   static_cast<SymbolCode>(10 * (e.st.paletteMenu - 1) + k));
   }
 }
 
-void drawCellSymbol(Editor& e) {
-  placeBlock(e.scr, e.st.symX, e.st.symY, e.solidCellImage, PlaceMode::InvertedCopy);
-  const SymbolCode code = e.st.symCode;
+void drawCellSymbol(Editor& e, int x, int y, SymbolCode code) {
+  placeBlock(e.scr, x, y, e.solidCellImage, PlaceMode::InvertedCopy);
   // The empty cell shows nothing; a code outside the catalogue is shown empty.
   if (code < 1 || code >= kEmptySymbol) return;
-  drawCellOutline(e.scr, code, e.st.symX, e.st.symY);
+  drawCellOutline(e.scr, code, x, y);
 }
 
 void redrawCells(Editor& e) {
   toggleCellHighlight(e);
   for (int col = e.st.redrawLeft; col <= e.st.redrawRight; ++col)
     for (int row = e.st.redrawTop; row <= e.st.redrawBottom; ++row) {
-      e.st.symX = static_cast<int16_t>(cellCornerX(col));
-      e.st.symY = static_cast<int16_t>(cellCornerY(row));
-      e.st.symCode = e.page.cellSymbol[row][col];
-      drawCellSymbol(e);
+      drawCellSymbol(e, cellCornerX(col), cellCornerY(row), e.page.cellSymbol[row][col]);
     }
   selectCursorCell(e);
 }

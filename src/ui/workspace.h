@@ -8,8 +8,8 @@ namespace kestra {
 
 void drawWorkspace(Editor& e);
 void drawPalette(Editor& e);
-// Blanks the 90 x 16 area at (symX, symY) and draws the small form of symCode.
-void drawCellSymbol(Editor& e);
+// Blanks the 90 x 16 area at (x, y) and draws the small form of code there.
+void drawCellSymbol(Editor& e, int x, int y, SymbolCode code);
 // Redraws the redraw rectangle from cellSymbol, then selects the cursor cell.
 void redrawCells(Editor& e);
 void toggleCellHighlight(Editor& e);

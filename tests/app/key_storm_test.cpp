@@ -286,10 +286,7 @@ class Storm {
     test::TestEditor scratch;
     scratch.start();
     auto drawn = [&](SymbolCode code, int x, int y) {
-      scratch.e.st.symX = static_cast<int16_t>(x);
-      scratch.e.st.symY = static_cast<int16_t>(y);
-      scratch.e.st.symCode = code;
-      drawCellSymbol(scratch.e);
+      drawCellSymbol(scratch.e, x, y, code);
       BlockImage image;
       captureBlock(scratch.screen, x, y, x + 89, y + 15, image);
       return image;

@@ -233,14 +233,10 @@ TEST(Workspace, DrawCellSymbolBlanksBeforeDrawing) {
   test::TestEditor t;
   t.start();
   placeBlock(t.screen, 361, 36, t.e.solidCellImage, PlaceMode::Copy);
-  t.e.st.symX = 361;
-  t.e.st.symY = 36;
-  t.e.st.symCode = kEmptySymbol;
-  drawCellSymbol(t.e);
+  drawCellSymbol(t.e, 361, 36, kEmptySymbol);
   EXPECT_TRUE(areaIs(t.screen, 361, 36, 450, 51, 0));
   placeBlock(t.screen, 361, 36, t.e.solidCellImage, PlaceMode::Copy);
-  t.e.st.symCode = 7;
-  drawCellSymbol(t.e);
+  drawCellSymbol(t.e, 361, 36, 7);
   EXPECT_EQ(test::cellDiff(t.screen, 3, 2, 7, false), 0);
 }
 
