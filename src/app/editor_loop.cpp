@@ -15,8 +15,7 @@ namespace {
 
 // Closing the window asks like QUIT does, with QUIT's name on the message line.
 void closeWindow(Editor& e) {
-  e.st.messageText = e.menuName[1];
-  showMessage(e);
+  showMessage(e, e.menuName[1]);
   quitProgram(e);
   showHotkeyLine(e);
   showStatusLine(e);

@@ -57,8 +57,7 @@ void runMenuCommand(Editor& e) {
 
 void confirmCommand(Editor& e) {
   e.pf.tone.tone(360, 1);
-  e.st.messageText = e.menuName[static_cast<size_t>(e.st.menuChoice)] + "  (Enter or Esc)";
-  showMessage(e);
+  showMessage(e, e.menuName[static_cast<size_t>(e.st.menuChoice)] + "  (Enter or Esc)");
   e.st.hintColumn = static_cast<int16_t>(e.st.messageText.find('(') + 2);
   // Keys typed ahead count: no drain before the wait.
   for (;;) {

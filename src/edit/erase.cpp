@@ -41,8 +41,7 @@ void markStep(Editor& e) {
     e.st.markTop = e.st.cursorRow;
     e.st.markLeft = e.st.cursorCol;
     drawCornerMark(e);
-    e.st.promptText = "Mark Lower Right";
-    showPrompt(e);
+    showPrompt(e, "Mark Lower Right");
     return;
   }
   if (e.st.markTop > e.st.cursorRow || e.st.markLeft > e.st.cursorCol) {
@@ -66,8 +65,7 @@ bool blockHoldsSymbols(const Editor& e) {
 
 void eraseCommand(Editor& e) {
   e.st.markState = 0;
-  e.st.promptText = "Mark Upper Left";
-  showPrompt(e);
+  showPrompt(e, "Mark Upper Left");
   for (;;) {
     readKey(e);
     if (e.st.keyScan == kScanEnter) markStep(e);

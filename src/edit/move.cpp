@@ -88,8 +88,7 @@ void pushCells(Editor& e, PushDirection dir) {
 }
 
 void moveCommand(Editor& e) {
-  e.st.promptText = "\x1B  \x1A  \x18  \x19  or  Esc";
-  showPrompt(e);
+  showPrompt(e, "\x1B  \x1A  \x18  \x19  or  Esc");
   for (;;) {
     readKey(e);
     if (e.st.keyScan == kScanEsc) return;

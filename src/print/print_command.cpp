@@ -26,16 +26,13 @@ bool sendCodes(Editor& e, std::initializer_list<uint8_t> bytes) {
 
 void reportPrinterNotReady(Editor& e) {
   beep(e);
-  e.st.messageText = "PRINTER NOT READY";
-  showMessage(e);
-  e.st.promptText = "Press any key to continue.";
-  showPrompt(e);
+  showMessage(e, "PRINTER NOT READY");
+  showPrompt(e, "Press any key to continue.");
   waitForKey(e);
 }
 
 int askPageNumber(Editor& e, const char* question) {
-  e.st.promptText = question;
-  showPrompt(e);
+  showPrompt(e, question);
   readInputLine(e, 2);
   return readPageNumber(e.st.inputText);
 }
@@ -82,8 +79,7 @@ PageEnd printWorkingPage(Editor& e) {
 // Sends the range; returns how it ended (Printed when every page went out).
 PageEnd sendPages(Editor& e) {
   if (!sendCodes(e, {kPrinterEsc, '@', kPrinterEsc, 'A', 8})) return PageEnd::PrinterFailed;
-  e.st.promptText = "Press Esc to stop.";
-  showPrompt(e);
+  showPrompt(e, "Press Esc to stop.");
 
   e.st.diskError = 0;
   if (e.st.printFromFiles == 1 && (!storeCurrentPage(e) || e.st.diskError)) return PageEnd::StoreFailed;

@@ -65,8 +65,7 @@ bool namesPageFile(const Editor& e, const std::string& path) {
 }  // namespace
 
 void askFileName(Editor& e) {
-  e.st.promptText = "Filename: ";
-  showPrompt(e);
+  showPrompt(e, "Filename: ");
   readInputLine(e, 14);
   e.st.chartFileName = e.st.inputText;
 }

@@ -8,10 +8,8 @@ namespace kestra {
 void reportDiskError(Editor& e, bool full) {
   beep(e);
   e.st.diskError = 1;
-  e.st.messageText = full ? "DISK FULL" : "DISK ERROR";
-  showMessage(e);
-  e.st.promptText = "Press any key to continue.";
-  showPrompt(e);
+  showMessage(e, full ? "DISK FULL" : "DISK ERROR");
+  showPrompt(e, "Press any key to continue.");
   waitForKey(e);
 }
 

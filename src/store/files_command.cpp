@@ -42,8 +42,7 @@ void listFiles(Editor& e) {
   // Any drive letter will do: on this system each of them is the current directory.
   constexpr std::string_view kDrives = "ABCDabcd";
   for (;;) {
-    e.st.promptText = "Which drive (A,B,C,D)? ";
-    showPrompt(e);
+    showPrompt(e, "Which drive (A,B,C,D)? ");
     readInputLine(e, 1);
     if (e.st.inputText.size() == 1 && kDrives.find(e.st.inputText[0]) != std::string_view::npos) break;
     beep(e);

@@ -98,8 +98,7 @@ int readPageNumber(std::string_view text) {
 
 void gotoPage(Editor& e) {
   EditorState& st = e.st;
-  st.promptText = "Page #: ";
-  showPrompt(e);
+  showPrompt(e, "Page #: ");
   readInputLine(e, 2);
   int n = readPageNumber(st.inputText);
   if (n < 1) return;

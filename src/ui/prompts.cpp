@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "model/keyboard.h"
 
@@ -14,26 +15,29 @@ constexpr int kTextFrom = 3;
 const std::string kBlankLineText(30, ' ');
 }  // namespace
 
-void showMessage(Editor& e) {
+void showMessage(Editor& e, std::string text) {
+  e.st.messageText = std::move(text);
   clearMessageLine(e);
   writeText(e.scr, kMessageRow, kTextFrom, e.st.messageText, false);
 }
 
 void clearMessageLine(Editor& e) { writeText(e.scr, kMessageRow, kBlankFrom, kBlankLineText, false); }
 
-void showPrompt(Editor& e) {
+void showPrompt(Editor& e, std::string text) {
   clearPromptLine(e);
-  printPromptText(e);
+  printPromptText(e, std::move(text));
 }
 
 void clearPromptLine(Editor& e) { writeText(e.scr, kPromptRow, kBlankFrom, kBlankLineText, false); }
 
-void printPromptText(Editor& e) { writeText(e.scr, kPromptRow, kTextFrom, e.st.promptText, false); }
+void printPromptText(Editor& e, std::string text) {
+  e.st.promptText = std::move(text);
+  writeText(e.scr, kPromptRow, kTextFrom, e.st.promptText, false);
+}
 
 void askSure(Editor& e) {
   constexpr std::string_view kAnswers = "xYyNn";
-  e.st.promptText = "Are you sure (Y/N)?";
-  showPrompt(e);
+  showPrompt(e, "Are you sure (Y/N)?");
   for (;;) {
     const std::string key = waitForKey(e);
     // Position 1 ("x") counts as not found, like a missing key.

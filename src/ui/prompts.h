@@ -1,15 +1,21 @@
 // The message line, the prompt line and the yes/no question.
 #pragma once
 
+#include <string>
+
 #include "model/editor.h"
 
 namespace kestra {
 
-void showMessage(Editor& e);
+// Each keeps its text in messageText or promptText.
+// Blanks the message line and shows text on it.
+void showMessage(Editor& e, std::string text);
 void clearMessageLine(Editor& e);
-void showPrompt(Editor& e);
+// Blanks the prompt line and shows text on it.
+void showPrompt(Editor& e, std::string text);
 void clearPromptLine(Editor& e);
-void printPromptText(Editor& e);
+// Shows text on the prompt line without blanking it first.
+void printPromptText(Editor& e, std::string text);
 // "Are you sure (Y/N)?"; sets yesNoAnswer.
 void askSure(Editor& e);
 

@@ -105,13 +105,11 @@ void showStatusLine(Editor& e) {
   text.replace(0, page.size(), page);
   text.replace(20, menu.size(), menu);
   text.resize(kStatusLength);
-  e.st.promptText = text;
-  printPromptText(e);
+  printPromptText(e, text);
 }
 
 void showHotkeyLine(Editor& e) {
-  e.st.messageText = "Alt";
-  showMessage(e);
+  showMessage(e, "Alt");
   placeBlock(e.scr, 54, 80, e.letterStripImage, PlaceMode::Xor);
 }
 

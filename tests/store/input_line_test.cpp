@@ -22,8 +22,7 @@ struct LineInput : ::testing::Test {
   test::TestEditor t;
   void SetUp() override {
     t.start();
-    t.e.st.promptText = "Filename: ";
-    showPrompt(t.e);
+    showPrompt(t.e, "Filename: ");
   }
   void enter() { t.key(13, 0x1C); }
   void esc() { t.key(27, 0x01); }
@@ -92,7 +91,7 @@ TEST_F(LineInput, EditingKeys) {
     EXPECT_EQ(t.e.st.inputText, c.result);
     EXPECT_TRUE(t.tone.tones.empty());
     EXPECT_TRUE(t.keyboard.keys.empty());
-    showPrompt(t.e);
+    showPrompt(t.e, "Filename: ");
   }
 }
 

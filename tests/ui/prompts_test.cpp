@@ -19,10 +19,8 @@ TEST(Prompts, LinesAreBlankedOverColumnsTwoToThirtyOne) {
   for (int row : {kMessageRow, kPromptRow}) {
     writeText(t.screen, row, 1, std::string(40, '#'), false);
   }
-  t.e.st.messageText = "MESSAGE";
-  showMessage(t.e);
-  t.e.st.promptText = "Prompt?";
-  showPrompt(t.e);
+  showMessage(t.e, "MESSAGE");
+  showPrompt(t.e, "Prompt?");
   for (int row : {kMessageRow, kPromptRow}) {
     SCOPED_TRACE(row);
     EXPECT_EQ(t.screen.textAt(row, 1, 1), "#");
@@ -43,8 +41,7 @@ TEST(Prompts, PrintPromptTextDoesNotBlankFirst) {
   test::TestEditor t;
   t.start();
   writeText(t.screen, kPromptRow, 2, std::string(30, '#'), false);
-  t.e.st.promptText = "abc";
-  printPromptText(t.e);
+  printPromptText(t.e, "abc");
   EXPECT_EQ(t.screen.textAt(kPromptRow, 2, 6), "#abc##");
 }
 
