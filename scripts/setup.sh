@@ -12,6 +12,7 @@ packages=(
   console-data fonts-dejavu-core
   xvfb xauth
   clang libclang-rt-dev
+  graphviz libxml2-utils poppler-utils librsvg2-bin
 )
 packages+=("$@")
 

@@ -1,0 +1,288 @@
+// kestra-render's vector pages and flow graphs, end to end, checked with the
+// tools people open them with: xmllint, rsvg-convert, pdftotext, pdffonts,
+// Graphviz.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "frontends/headless/unattended.h"
+#include "platform/files.h"
+#include "store/page_store.h"
+#include "support/temp_folder.h"
+#include "symbols/catalogue.h"
+
+namespace kestra {
+namespace {
+
+struct Ran {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs a shell command line; its status, standard output and error.
+Ran shell(const test::TempFolder& dir, const std::string& command) {
+  const auto out = dir.path() / "stdout.bin", err = dir.path() / "stderr.txt";
+  const int raw = std::system((command + " >'" + out.string() + "' 2>'" + err.string() + "'").c_str());
+  Ran r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = test::fileBytes(out).value_or("");
+  r.err = test::fileBytes(err).value_or("");
+  return r;
+}
+
+Ran render(const test::TempFolder& dir, const std::string& args) {
+  return shell(dir, std::string("'") + KESTRA_RENDER_EXE + "' " + args);
+}
+
+std::string example(const std::string& name) {
+  return "'" + std::string(KESTRA_SOURCE_DIR) + "/examples/" + name + ".kes'";
+}
+
+std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+// A chart file of the given pages.
+void saveChart(const std::filesystem::path& path, const std::vector<ChartPage>& pages) {
+  UnattendedEditor<> u;
+  TextOut out;
+  out.create(path.string());
+  out.write(" " + std::to_string(pages.size()) + " \r\n");
+  for (const ChartPage& p : pages) {
+    u.e.page = p;
+    writePageRecord(u.e, out);
+  }
+  out.close();
+}
+
+ChartPage emptyPage() {
+  ChartPage p;
+  for (auto& row : p.cellSymbol) row.fill(kEmptySymbol);
+  for (auto& cell : p.cellText) cell.fill(TextLine::blank());
+  return p;
+}
+
+// Every symbol but free text and the empty cell, without text.
+ChartPage everySymbol() {
+  ChartPage p = emptyPage();
+  for (int code = 1; code < FreeText; ++code) p.cellSymbol[(code - 1) / 4 + 1][(code - 1) % 4 + 1] = static_cast<SymbolCode>(code);
+  return p;
+}
+
+// Dark pixels of a PNG as rows of booleans, and its size.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<bool> dark;
+  bool at(int x, int y) const {
+    return x >= 0 && y >= 0 && x < width && y < height && dark[static_cast<size_t>(y * width + x)];
+  }
+};
+
+Picture readPng(const std::filesystem::path& path) {
+  Picture p;
+  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+    p.width = cairo_image_surface_get_width(s);
+    p.height = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const uint8_t* data = cairo_image_surface_get_data(s);
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        const uint32_t px = reinterpret_cast<const uint32_t*>(data + y * stride)[x];
+        // Premultiplied ARGB: dark and not transparent.
+        p.dark.push_back((px >> 24) > 0x80 && (px & 0xFF) < 0x80);
+      }
+  }
+  cairo_surface_destroy(s);
+  return p;
+}
+
+// The share of a's dark pixels with a dark pixel of b within reach.
+double covered(const Picture& a, const Picture& b, int reach) {
+  long dark = 0, near = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      if (!a.at(x, y)) continue;
+      ++dark;
+      bool found = false;
+      for (int dy = -reach; dy <= reach && !found; ++dy)
+        for (int dx = -reach; dx <= reach && !found; ++dx) found = b.at(x + dx, y + dy);
+      near += found;
+    }
+  return dark ? static_cast<double>(near) / static_cast<double>(dark) : 1.0;
+}
+
+TEST(RenderExport, VectorPdfHoldsTheCellsTextInAnEmbeddedFont) {
+  test::TempFolder dir;
+  const auto pdf = dir.path() / "order.pdf";
+  const Ran r = render(dir, example("order") + " --vector -o " + quoted(pdf));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Ran text = shell(dir, "pdftotext -layout " + quoted(pdf) + " -");
+  ASSERT_EQ(text.status, 0) << text.err;
+  for (const char* line : {"ORDER ARRIVES", "Enter the order", "in the system", "All items", "in stock?", "YES", "NO",
+                           "Reserve the items", "Parcel", "over 30 kg?", "Hand the parcel", "Close the order", "DONE"})
+    EXPECT_NE(text.out.find(line), std::string::npos) << line;
+  const Ran info = shell(dir, "pdfinfo " + quoted(pdf));
+  EXPECT_NE(info.out.find("Pages:           3\n"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("576 x 768 pts"), std::string::npos) << info.out;
+  const Ran fonts = shell(dir, "pdffonts " + quoted(pdf));
+  EXPECT_NE(fonts.out.find("DejaVuSansMono"), std::string::npos) << fonts.out;
+  EXPECT_NE(fonts.out.find(" yes yes "), std::string::npos) << "the font is embedded as a subset:\n" << fonts.out;
+  const Ran images = shell(dir, "pdfimages -list " + quoted(pdf));
+  EXPECT_EQ(images.out.find("image"), images.out.rfind("image")) << "no page is a picture:\n" << images.out;
+}
+
+TEST(RenderExport, SvgPagesAreValidXmlWithTheirTexts) {
+  test::TempFolder dir;
+  const Ran r = render(dir, example("order") + " -o " + quoted(dir.path() / "order.svg"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (int page = 1; page <= 3; ++page) {
+    const auto svg = dir.path() / ("order-" + std::to_string(page) + ".svg");
+    SCOPED_TRACE(svg.string());
+    ASSERT_TRUE(std::filesystem::exists(svg));
+    EXPECT_EQ(shell(dir, "xmllint --noout " + quoted(svg)).status, 0);
+    EXPECT_EQ(shell(dir, "rsvg-convert " + quoted(svg) + " -o " + quoted(dir.path() / "page.png")).status, 0);
+  }
+  const std::string first = test::fileBytes(dir.path() / "order-1.svg").value_or("");
+  EXPECT_NE(first.find(">Enter the order</text>"), std::string::npos);
+  EXPECT_NE(first.find(">in the system</text>"), std::string::npos);
+  // One page: the name given.
+  EXPECT_EQ(render(dir, example("order") + " --pages 2 -o " + quoted(dir.path() / "two.svg")).status, 0);
+  EXPECT_NE(test::fileBytes(dir.path() / "two.svg").value_or("").find(">Pick the items</text>"), std::string::npos);
+}
+
+TEST(RenderExport, SvgTextIsEscaped) {
+  test::TempFolder dir;
+  ChartPage p = emptyPage();
+  p.cellSymbol[1][1] = Process;
+  p.cellText[1][1] = TextLine::of("X    a<b & \"c\" 'd' caf\x82");
+  saveChart(dir.path() / "odd.kes", {p});
+  const auto svg = dir.path() / "odd.svg";
+  ASSERT_EQ(render(dir, quoted(dir.path() / "odd.kes") + " -o " + quoted(svg)).status, 0);
+  EXPECT_EQ(shell(dir, "xmllint --noout " + quoted(svg)).status, 0);
+  EXPECT_NE(test::fileBytes(svg).value_or("").find(">a&lt;b &amp; &quot;c&quot; &apos;d&apos; caf\xC3\xA9</text>"),
+            std::string::npos);
+}
+
+// The vector page, rendered by librsvg, lies on the printed page's dots and
+// the printed dots lie on it: the lines of neighbouring cells meet.
+TEST(RenderExport, SvgPageDrawsWhatThePrintedPageShows) {
+  test::TempFolder dir;
+  // Page 2: a line down column 1 and a line across row 6 of columns 2-4.
+  ChartPage lines = emptyPage();
+  for (int row = 1; row <= kRows; ++row) lines.cellSymbol[row][1] = LineDown;
+  for (int col = 2; col <= kCols; ++col) lines.cellSymbol[6][col] = LineAcross;
+  saveChart(dir.path() / "all.kes", {everySymbol(), lines});
+  ASSERT_EQ(render(dir, quoted(dir.path() / "all.kes") + " -o " + quoted(dir.path() / "printed.png")).status, 0);
+  ASSERT_EQ(render(dir, quoted(dir.path() / "all.kes") + " -o " + quoted(dir.path() / "all.svg")).status, 0);
+  for (int page = 1; page <= 2; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    const std::string n = std::to_string(page);
+    ASSERT_EQ(shell(dir, "rsvg-convert -w 960 -h 768 " + quoted(dir.path() / ("all-" + n + ".svg")) + " -o " +
+                             quoted(dir.path() / "vector.png")).status,
+              0);
+    const Picture printed = readPng(dir.path() / ("printed-" + n + ".png"));
+    const Picture vector = readPng(dir.path() / "vector.png");
+    ASSERT_EQ(printed.width, 960);
+    ASSERT_EQ(vector.width, 960);
+    ASSERT_EQ(vector.height, 768);
+    EXPECT_GT(covered(printed, vector, 1), 0.99);
+    EXPECT_GT(covered(vector, printed, 1), 0.97);
+    if (page == 2) {
+      // No gap where a line crosses from one cell into the next.
+      for (int y = 0; y < 768; ++y) EXPECT_TRUE(vector.at(120, y)) << "gap at row " << y;
+      for (int x = 240; x < 960; ++x) EXPECT_TRUE(vector.at(x, 5 * 64 + 31)) << "gap at column " << x;
+    }
+  }
+}
+
+TEST(RenderExport, StandardOutputTakesEveryFormat) {
+  test::TempFolder dir;
+  const struct {
+    const char* format;
+    const char* starts;
+  } cases[] = {
+      {"pdf", "%PDF"}, {"png", "\x89PNG"}, {"svg", "<?xml"}, {"mermaid", "flowchart TD\n"}, {"dot", "digraph chart {\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    const Ran r = render(dir, example("morning") + " -o - --format " + c.format);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind(c.starts, 0), 0u);
+  }
+  const Ran vector = render(dir, example("morning") + " --vector --format pdf -o -");
+  EXPECT_NE(vector.out.find("DejaVuSansMono"), std::string::npos);
+}
+
+TEST(RenderExport, GraphsOfTheExamplesAreReadByGraphviz) {
+  test::TempFolder dir;
+  for (const char* name : {"order", "morning", "search"}) {
+    SCOPED_TRACE(name);
+    const auto dot = dir.path() / (std::string(name) + ".dot");
+    const Ran r = render(dir, example(name) + " -o " + quoted(dot));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(shell(dir, "dot -Tsvg " + quoted(dot) + " -o " + quoted(dir.path() / "graph.svg")).status, 0);
+    // The committed Mermaid text is what the chart gives now.
+    const Ran mmd = render(dir, example(name) + " -o -  --format mermaid");
+    EXPECT_EQ(mmd.out, test::fileBytes(std::string(KESTRA_SOURCE_DIR) + "/examples/" + name + ".mmd").value_or(""))
+        << "regenerate with scripts/docs.sh";
+  }
+}
+
+TEST(RenderExport, LoosePiecesAreWarnedAboutAndTheGraphIsStillWritten) {
+  test::TempFolder dir;
+  ChartPage p = emptyPage();
+  p.cellSymbol[1][1] = TerminalStart;
+  p.cellSymbol[4][3] = LineAcross;
+  saveChart(dir.path() / "loose.kes", {p});
+  const auto mmd = dir.path() / "loose.mmd";
+  const Ran r = render(dir, quoted(dir.path() / "loose.kes") + " -o " + quoted(mmd));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("loose.kes: page 1, row 1, column 1: the line at the bottom edge leads nowhere\n"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("page 1, row 4, column 3: no flow runs through this line"), std::string::npos) << r.err;
+  EXPECT_EQ(test::fileBytes(mmd).value_or(""), "flowchart TD\n  p1r1c1([\"TerminalStart\"])\n");
+}
+
+TEST(RenderExport, BadRequestsAreRefusedWithTheirStatus) {
+  test::TempFolder dir;
+  const std::string ex = example("order");
+  const std::string missing = quoted(dir.path() / "none.kes");
+  const struct {
+    const char* name;
+    std::string args;
+    int status;
+  } cases[] = {
+      {"unknown extension", ex + " -o " + quoted(dir.path() / "out.jpg"), 2},
+      {"--vector for PNG", ex + " --vector -o " + quoted(dir.path() / "out.png"), 2},
+      {"--vector for a graph", ex + " --vector -o " + quoted(dir.path() / "out.mmd"), 2},
+      {"standard output without a format", ex + " -o -", 2},
+      {"unknown format", ex + " -o - --format jpeg", 2},
+      {"printer stream as vectors", "--printer-stream " + ex + " -o " + quoted(dir.path() / "out.svg"), 2},
+      {"printer stream as a graph", "--printer-stream " + ex + " -o " + quoted(dir.path() / "out.dot"), 2},
+      {"missing chart", missing + " -o " + quoted(dir.path() / "out.mmd"), 1},
+      {"missing chart, vector", missing + " -o " + quoted(dir.path() / "out.svg"), 1},
+      {"page out of range", ex + " --pages 4 -o " + quoted(dir.path() / "out.svg"), 1},
+      {"several SVG pages on standard output", ex + " -o - --format svg", 1},
+      {"several PNG pages on standard output", ex + " -o - --format png", 1},
+      {"output folder missing", ex + " -o " + quoted(dir.path() / "no" / "out.dot"), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Ran r = render(dir, c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.err.rfind("kestra-render: ", 0), 0u) << r.err;
+    EXPECT_TRUE(r.out.empty());
+  }
+  for (const char* name : {"out.jpg", "out.png", "out.mmd", "out.svg", "out.dot"})
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / name)) << name;
+  EXPECT_NE(render(dir, ex + " -o " + quoted(dir.path() / "no" / "out.dot")).err.find("no/out.dot"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kestra
