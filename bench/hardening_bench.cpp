@@ -36,7 +36,7 @@ struct PagingEditor : UnattendedEditor<> {
       e.st.currentPage = static_cast<int16_t>(p);
       storeCurrentPage(e);
     }
-    redrawCells(e);
+    redrawCells(e, kWholePage);
   }
 };
 

@@ -19,7 +19,7 @@ struct UiBenchEditor : UnattendedEditor<> {
     for (int row = 1; row <= kRows; ++row)
       for (int col = 1; col <= kCols; ++col)
         e.page.cellSymbol[row][col] = static_cast<SymbolCode>((row * kCols + col) % kSymbolCount + 1);
-    redrawCells(e);
+    redrawCells(e, kWholePage);
   }
 };
 
@@ -51,11 +51,7 @@ BENCHMARK(BM_PlaceSymbol)->Arg(kScanF1)->Arg(kScanShiftF1)->ArgName("firstScan")
 void BM_FullPageRedraw(benchmark::State& state) {
   UiBenchEditor b;
   for (auto _ : state) {
-    b.e.st.redrawLeft = 1;
-    b.e.st.redrawTop = 1;
-    b.e.st.redrawRight = kCols;
-    b.e.st.redrawBottom = kRows;
-    redrawCells(b.e);
+    redrawCells(b.e, kWholePage);
   }
 }
 BENCHMARK(BM_FullPageRedraw);

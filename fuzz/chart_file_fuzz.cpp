@@ -164,11 +164,7 @@ void startChart(Editor& e, int pages, int current) {
   e.st.pageCount = static_cast<int16_t>(pages);
   e.st.currentPage = static_cast<int16_t>(current);
   if (!fetchPage(e, current)) __builtin_trap();
-  e.st.redrawLeft = 1;
-  e.st.redrawTop = 1;
-  e.st.redrawRight = kCols;
-  e.st.redrawBottom = kRows;
-  redrawCells(e);
+  redrawCells(e, kWholePage);
 }
 
 void load(Rig& r, const std::string& name) {

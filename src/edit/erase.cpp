@@ -80,11 +80,7 @@ void eraseCommand(Editor& e) {
   // The corner mark left colour 0 as the drawing colour; the outlines drawn
   // next need colour 1. The frame pixel at (0, 0) is already set.
   setPixel(e.scr, 0, 0, 1);
-  e.st.redrawLeft = e.st.markLeft;
-  e.st.redrawTop = e.st.markTop;
-  e.st.redrawRight = e.st.markRight;
-  e.st.redrawBottom = e.st.markBottom;
-  redrawCells(e);
+  redrawCells(e, {e.st.markLeft, e.st.markTop, e.st.markRight, e.st.markBottom});
 }
 
 void unEraseCommand(Editor& e) {
@@ -100,11 +96,9 @@ void unEraseCommand(Editor& e) {
       for (int k = 1; k <= kLinesPerCell; ++k) e.page.cellText[to][k] = e.erasedText[from][k];
     }
   }
-  e.st.redrawLeft = e.st.cursorCol;
-  e.st.redrawTop = e.st.cursorRow;
-  e.st.redrawRight = static_cast<int16_t>(std::min(kCols, e.st.cursorCol + e.st.markRight - e.st.markLeft));
-  e.st.redrawBottom = static_cast<int16_t>(std::min(kRows, e.st.cursorRow + e.st.markBottom - e.st.markTop));
-  redrawCells(e);
+  const EditorState& st = e.st;
+  redrawCells(e, {st.cursorCol, st.cursorRow, std::min(kCols, st.cursorCol + st.markRight - st.markLeft),
+                  std::min(kRows, st.cursorRow + st.markBottom - st.markTop)});
 }
 
 }  // namespace kestra

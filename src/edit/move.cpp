@@ -58,15 +58,16 @@ void pushCells(Editor& e, PushDirection dir) {
   const int col = e.st.cursorCol;
   int s = 0;
   int g = 0;
+  CellRect cells{};
   switch (dir) {
     case PushDirection::Left:
     case PushDirection::Right: {
       const bool left = dir == PushDirection::Left;
-      e.st.redrawTop = e.st.redrawBottom = static_cast<int16_t>(row);
-      (left ? e.st.redrawRight : e.st.redrawLeft) = static_cast<int16_t>(col);
+      cells.top = cells.bottom = row;
+      (left ? cells.right : cells.left) = col;
       auto at = [&](int j) { return occupied(e, row, j); };
       if (!findRunAndGap(col, left ? 2 : 3, left ? 1 : kCols, left ? -1 : 1, at, s, g)) return;
-      (left ? e.st.redrawLeft : e.st.redrawRight) = static_cast<int16_t>(g);
+      (left ? cells.left : cells.right) = g;
       shiftRowCells(e, row, g, s, left ? 1 : -1);
       e.page.cellSymbol[row][s] = kEmptySymbol;  // its lines stay stored
       break;
@@ -74,17 +75,17 @@ void pushCells(Editor& e, PushDirection dir) {
     case PushDirection::Up:
     case PushDirection::Down: {
       const bool up = dir == PushDirection::Up;
-      e.st.redrawLeft = e.st.redrawRight = static_cast<int16_t>(col);
-      (up ? e.st.redrawBottom : e.st.redrawTop) = static_cast<int16_t>(row);
+      cells.left = cells.right = col;
+      (up ? cells.bottom : cells.top) = row;
       auto at = [&](int i) { return occupied(e, i, col); };
       if (!findRunAndGap(row, up ? 2 : 11, up ? 1 : kRows, up ? -1 : 1, at, s, g)) return;
-      (up ? e.st.redrawTop : e.st.redrawBottom) = static_cast<int16_t>(g);
+      (up ? cells.top : cells.bottom) = g;
       shiftColumnCells(e, col, g, s, up ? 1 : -1);
       e.page.cellSymbol[s][col] = kEmptySymbol;
       break;
     }
   }
-  redrawCells(e);
+  redrawCells(e, cells);
 }
 
 void moveCommand(Editor& e) {

@@ -43,6 +43,12 @@ constexpr int kCellHeight = 16;
 constexpr int cellCornerX(int col) { return 271 + kCellWidth * (col - 1); }
 constexpr int cellCornerY(int row) { return 4 + kCellHeight * (row - 1); }
 
+// A rectangle of cells: columns left..right, rows top..bottom.
+struct CellRect {
+  int left, top, right, bottom;
+};
+constexpr CellRect kWholePage{1, 1, kCols, kRows};
+
 // Symbol grid of a page, indexed [row 1..12][column 1..4].
 using SymbolGrid = std::array<std::array<SymbolCode, kCols + 1>, kRows + 1>;
 // Text of a page, indexed [cell 1..49][line 1..6].
@@ -69,7 +75,7 @@ struct EditorState {
   int16_t chartSaved = 1;
   int16_t restartFlag = 0;
   SymbolCode recoverSymbol = kEmptySymbol;
-  // Rectangle of cells (columns, rows) that redrawCells redraws.
+  // Rectangle of cells (columns, rows) that redrawCells redrew last.
   int16_t redrawLeft = 1, redrawTop = 1, redrawRight = 4, redrawBottom = 12;
   // Block marked by ERASE.
   int16_t markTop = 1, markLeft = 1, markBottom = 1, markRight = 1;

@@ -74,11 +74,7 @@ void listFiles(Editor& e) {
   waitForKey(e);
 
   drawWorkspace(e);
-  e.st.redrawLeft = 1;
-  e.st.redrawTop = 1;
-  e.st.redrawRight = kCols;
-  e.st.redrawBottom = kRows;
-  redrawCells(e);
+  redrawCells(e, kWholePage);
 }
 
 }  // namespace kestra

@@ -138,11 +138,7 @@ void changePage(Editor& e) {
     // holds the page left, which stays current.
     if (!fetchPage(e, st.currentPage)) st.currentPage = left;
   }
-  st.redrawLeft = 1;
-  st.redrawTop = 1;
-  st.redrawRight = kCols;
-  st.redrawBottom = kRows;
-  redrawCells(e);
+  redrawCells(e, kWholePage);
   showHotkeyLine(e);
   showStatusLine(e);
 }

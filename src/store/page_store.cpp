@@ -161,11 +161,7 @@ void showWholePage(Editor& e) {
   st.cursorRow = 1;
   st.cellX = static_cast<int16_t>(cellCornerX(1));
   st.cellY = static_cast<int16_t>(cellCornerY(1));
-  st.redrawLeft = 1;
-  st.redrawTop = 1;
-  st.redrawRight = kCols;
-  st.redrawBottom = kRows;
-  redrawCells(e);
+  redrawCells(e, kWholePage);
 }
 
 }  // namespace kestra

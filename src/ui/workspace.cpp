@@ -73,7 +73,11 @@ void drawCellSymbol(Editor& e, int x, int y, SymbolCode code) {
   drawCellOutline(e.scr, code, x, y);
 }
 
-void redrawCells(Editor& e) {
+void redrawCells(Editor& e, CellRect cells) {
+  e.st.redrawLeft = static_cast<int16_t>(cells.left);
+  e.st.redrawTop = static_cast<int16_t>(cells.top);
+  e.st.redrawRight = static_cast<int16_t>(cells.right);
+  e.st.redrawBottom = static_cast<int16_t>(cells.bottom);
   toggleCellHighlight(e);
   for (int col = e.st.redrawLeft; col <= e.st.redrawRight; ++col)
     for (int row = e.st.redrawTop; row <= e.st.redrawBottom; ++row) {

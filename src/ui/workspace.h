@@ -10,8 +10,9 @@ void drawWorkspace(Editor& e);
 void drawPalette(Editor& e);
 // Blanks the 90 x 16 area at (x, y) and draws the small form of code there.
 void drawCellSymbol(Editor& e, int x, int y, SymbolCode code);
-// Redraws the redraw rectangle from cellSymbol, then selects the cursor cell.
-void redrawCells(Editor& e);
+// Redraws the cells from cellSymbol, then selects the cursor cell; the cells
+// become the redraw rectangle.
+void redrawCells(Editor& e, CellRect cells);
 void toggleCellHighlight(Editor& e);
 void toggleTextCursor(Editor& e);
 void redrawTextCursor(Editor& e);

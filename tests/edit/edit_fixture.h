@@ -59,11 +59,7 @@ inline void setCursor(Editor& e, int row, int col) {
 
 // The whole page drawn anew with the cursor cell selected, as after a page change.
 inline void showWholePage(Editor& e) {
-  e.st.redrawLeft = 1;
-  e.st.redrawTop = 1;
-  e.st.redrawRight = kCols;
-  e.st.redrawBottom = kRows;
-  redrawCells(e);
+  redrawCells(e, kWholePage);
 }
 
 // Pixels of the grid and of the zoom window that differ from the same page

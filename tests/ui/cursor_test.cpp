@@ -138,7 +138,7 @@ TEST(CellCursor, ZoomWindowFollowsOnlyWhenTheCursorLands) {
   t.start();
   const BlockImage emptyZoom = zoomPicture(t.screen);
   t.e.page.cellSymbol[1][1] = 1;
-  redrawCells(t.e);
+  redrawCells(t.e, kWholePage);
   // While the highlight moves the window keeps the starting cell's picture;
   // only the text cursor block has gone.
   toggleTextCursor(t.e);
@@ -301,7 +301,7 @@ TEST(TextCursor, MovesThroughFieldsWithWrapAround) {
     test::TestEditor t;
     t.start();
     t.e.page.cellSymbol[1][1] = c.symbol;
-    redrawCells(t.e);
+    redrawCells(t.e, kWholePage);
     toggleTextCursor(t.e);
     const BlockImage bare = zoomPicture(t.screen);
     t.e.st.currentField = static_cast<int16_t>(c.field);
@@ -327,7 +327,7 @@ TEST(TextCursor, NothingHappensWithoutText) {
     test::TestEditor t;
     t.start();
     t.e.page.cellSymbol[1][1] = symbol;
-    redrawCells(t.e);
+    redrawCells(t.e, kWholePage);
     const EditorState before = t.e.st;
     const Screen screen = t.screen;
     for (int scan : {kScanLeft, kScanRight, kScanUp, kScanDown, kScanHome, kScanEnd}) t.key(0, static_cast<uint8_t>(scan));
@@ -343,7 +343,7 @@ TEST(TextCursor, PlainUpMovesTheTextCursorNotTheCell) {
   test::TestEditor t;
   t.start();
   t.e.page.cellSymbol[1][1] = 1;
-  redrawCells(t.e);
+  redrawCells(t.e, kWholePage);
   t.key(0, kScanUp);
   runKeys(t);
   expectCursorAt(t.e, 1, 1);
@@ -429,7 +429,7 @@ TEST(SymbolKeys, PlacingSavesTheCellForRecover) {
   t.e.page.cellText[2][1] = TextLine::of("X    FIRST");
   t.e.page.cellText[2][3] = TextLine::of("X    THIRD");
   t.e.page.cellText[kRecoverSlot][2] = TextLine::of("Xstale");
-  redrawCells(t.e);
+  redrawCells(t.e, kWholePage);
   const Screen before = t.screen;
 
   t.e.st.keyScan = 0x56;  // Shift+F3
@@ -541,7 +541,7 @@ class PageKeys : public testing::Test {
       t.e.page.cellSymbol[1][2] = static_cast<SymbolCode>(k);
       ASSERT_TRUE(storePage(t.e, t.e.pageFileName[k]));
     }
-    redrawCells(t.e);
+    redrawCells(t.e, kWholePage);
   }
 
   fs::path old_, dir_;

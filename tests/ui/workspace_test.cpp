@@ -177,7 +177,7 @@ TEST(Workspace, CycleMenuLeavesHighlightAndTextCursor) {
   test::TestEditor t;
   t.start();
   t.e.page.cellSymbol[1][1] = 1;  // a symbol with text, so there is a text cursor
-  redrawCells(t.e);
+  redrawCells(t.e, kWholePage);
   ASSERT_NE(t.e.st.textCol, 0);
   const Screen before = t.screen;
   t.e.st.keyShift = 0;
@@ -192,22 +192,14 @@ TEST(Workspace, RedrawOutsideTheCursorLeavesExactlyOneHighlight) {
   t.start();
   t.e.page.cellSymbol[6][3] = 1;
   t.e.page.cellSymbol[7][4] = 15;
-  t.e.st.redrawLeft = 3;
-  t.e.st.redrawTop = 5;
-  t.e.st.redrawRight = 4;
-  t.e.st.redrawBottom = 8;
-  redrawCells(t.e);
+  redrawCells(t.e, {3, 5, 4, 8});
   EXPECT_EQ(solidCells(t.screen), 1);
   EXPECT_TRUE(cellIs(t.screen, 1, 1, 1));
   EXPECT_EQ(test::cellDiff(t.screen, 6, 3, 1, false), 0);
   EXPECT_EQ(test::cellDiff(t.screen, 7, 4, 15, false), 0);
   // Redrawing again, and redrawing the whole page, keeps a single highlight.
-  redrawCells(t.e);
-  t.e.st.redrawLeft = 1;
-  t.e.st.redrawTop = 1;
-  t.e.st.redrawRight = 4;
-  t.e.st.redrawBottom = 12;
-  redrawCells(t.e);
+  redrawCells(t.e, {3, 5, 4, 8});
+  redrawCells(t.e, kWholePage);
   EXPECT_EQ(solidCells(t.screen), 1);
   EXPECT_TRUE(cellIs(t.screen, 1, 1, 1));
   // The rectangle is left as the caller set it.
@@ -220,7 +212,7 @@ TEST(Workspace, RedrawCellsDrawsEachCellFromTheGrid) {
   for (int row = 1; row <= kRows; ++row)
     for (int col = 1; col <= kCols; ++col)
       t.e.page.cellSymbol[row][col] = static_cast<SymbolCode>((row * 4 + col) % 30 + 1);
-  redrawCells(t.e);
+  redrawCells(t.e, kWholePage);
   for (int row = 1; row <= kRows; ++row)
     for (int col = 1; col <= kCols; ++col) {
       SCOPED_TRACE(testing::Message() << row << "," << col);
