@@ -74,7 +74,7 @@ class NoPrinter : public Printer {
   void begin() override {}
   bool sendTested(uint8_t) override { return true; }
   void sendUntested(uint8_t) override {}
-  void end() override {}
+  bool end() override { return true; }
 };
 
 struct Rig {

@@ -29,6 +29,8 @@ class TextOut {
   ~TextOut();  // closes without reporting
   void create(const std::string& path);
   void write(std::string_view bytes);
+  // Writes what is buffered.
+  void flush();
   // Writes what is buffered and makes it durable (fsync).
   void sync();
   // Flushes and closes; a failure here is a disk failure like the others.
@@ -40,7 +42,6 @@ class TextOut {
   void captureInto(std::string& sink);
 
  private:
-  void flush();
   int fd_ = -1;
   std::string buffer_;
   std::string* sink_ = nullptr;

@@ -62,8 +62,12 @@ class Printer {
   virtual bool sendTested(uint8_t byte) = 0;
   // Sends one byte without looking at the status.
   virtual void sendUntested(uint8_t byte) = 0;
-  // Ends the job (the window front end then renders the stream to a PDF).
-  virtual void end() = 0;
+  // Ends the job (the window front end then renders the stream to a PDF);
+  // false when what the job printed could not all be put out.
+  virtual bool end() = 0;
+  // Before end(): the job failed, so what it printed is not put out (a
+  // printout from an earlier job stays as it was).
+  virtual void discard() {}
 };
 
 // Everything a run of the program is given.

@@ -44,11 +44,11 @@ class PrintJob {
   ~PrintJob() { end(); }
   PrintJob(const PrintJob&) = delete;
   PrintJob& operator=(const PrintJob&) = delete;
-  void end() {
-    if (open_) {
-      open_ = false;
-      printer_.end();
-    }
+  // False when the printer could not put out what it was sent.
+  bool end() {
+    if (!open_) return true;
+    open_ = false;
+    return printer_.end();
   }
 
  private:
@@ -125,8 +125,15 @@ void printPages(Editor& e, int first, int last) {
 
   PrintJob job(e.pf.printer);
   const PageEnd end = sendPages(e);
-  if (end == PageEnd::PrinterFailed) reportPrinterNotReady(e);
-  job.end();
+  if (end == PageEnd::PrinterFailed) {
+    reportPrinterNotReady(e);
+    job.end();
+  } else if (end == PageEnd::StoreFailed || end == PageEnd::DiskFailed) {
+    e.pf.printer.discard();
+    job.end();
+  } else if (!job.end()) {
+    reportPrinterNotReady(e);  // the printed pages could not be written out
+  }
 
   // Clean-up: the current page back in memory and the cursor where it was.
   if (e.st.printFromFiles == 1) e.page = shown;

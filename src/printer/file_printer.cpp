@@ -8,24 +8,28 @@ namespace kestra {
 
 FilePrinter::FilePrinter(std::string folder) : folder_(std::move(folder)) {}
 
-FilePrinter::~FilePrinter() {
-  if (file_) std::fclose(file_);
-}
+FilePrinter::~FilePrinter() = default;
 
 std::string FilePrinter::spoolPath() const { return folder_.empty() ? "LPT1.PRN" : folder_ + "/LPT1.PRN"; }
 std::string FilePrinter::pdfPath() const { return folder_.empty() ? "LPT1.PDF" : folder_ + "/LPT1.PDF"; }
 
 void FilePrinter::begin() {
-  if (file_) std::fclose(file_);
-  file_ = std::fopen(spoolPath().c_str(), "wb");
-  failed_ = file_ == nullptr;
+  failed_ = false;
+  discarded_ = false;
+  try {
+    spool_.create(spoolPath());
+  } catch (const DiskFailure&) {
+    failed_ = true;
+  }
   paper_ = std::make_unique<DotMatrixPrinter>();
   lastError_.clear();
 }
 
 void FilePrinter::write(uint8_t byte) {
-  if (!file_ || failed_) return;
-  if (std::fputc(byte, file_) == EOF) {
+  if (!spool_.isOpen() || failed_) return;
+  try {
+    spool_.write(std::string_view(reinterpret_cast<const char*>(&byte), 1));
+  } catch (const DiskFailure&) {
     failed_ = true;
     return;
   }
@@ -34,24 +38,40 @@ void FilePrinter::write(uint8_t byte) {
 
 bool FilePrinter::sendTested(uint8_t byte) {
   write(byte);
-  if (file_ && !failed_ && std::fflush(file_) != 0) failed_ = true;
-  return file_ && !failed_;
+  if (spool_.isOpen() && !failed_) {
+    try {
+      spool_.flush();
+    } catch (const DiskFailure&) {
+      failed_ = true;
+    }
+  }
+  return spool_.isOpen() && !failed_;
 }
 
 void FilePrinter::sendUntested(uint8_t byte) { write(byte); }
 
-void FilePrinter::end() {
-  if (!file_) return;
-  if (std::fclose(file_) != 0) failed_ = true;
-  file_ = nullptr;
+bool FilePrinter::end() {
+  if (!paper_) return true;
+  if (spool_.isOpen()) {
+    try {
+      spool_.close();
+    } catch (const DiskFailure&) {
+      failed_ = true;
+    }
+  }
   paper_->finish();
   const auto pages = paper_->pages();
   paper_.reset();
+  if (failed_) lastError_ = spoolPath() + ": cannot be written";
+  // A job that failed leaves the last good printout in place.
+  if (failed_ || discarded_) return !failed_;
   if (pages.empty()) {
     std::remove(pdfPath().c_str());
-    return;
+    return true;
   }
-  lastError_ = writePagesPdf(pages, pdfPath());
+  const std::string pdfError = writePagesPdf(pages, pdfPath());
+  if (lastError_.empty()) lastError_ = pdfError;
+  return lastError_.empty();
 }
 
 }  // namespace kestra

@@ -2,10 +2,10 @@
 // job ends the stream is also rendered to LPT1.PDF beside it.
 #pragma once
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "printer/dot_matrix.h"
 
@@ -21,8 +21,11 @@ class FilePrinter : public Printer {
   bool sendTested(uint8_t byte) override;
   void sendUntested(uint8_t byte) override;
   // Closes LPT1.PRN and renders what was written into LPT1.PDF (which is
-  // removed when the job put nothing on paper).
-  void end() override;
+  // removed when the job put nothing on paper). The PDF is written beside
+  // and put in place when complete, so a failure keeps the previous one.
+  // False when LPT1.PRN or LPT1.PDF could not be written.
+  bool end() override;
+  void discard() override { discarded_ = true; }
 
   std::string spoolPath() const;
   std::string pdfPath() const;
@@ -33,8 +36,9 @@ class FilePrinter : public Printer {
   void write(uint8_t byte);
 
   std::string folder_;
-  std::FILE* file_ = nullptr;
+  TextOut spool_;
   bool failed_ = false;
+  bool discarded_ = false;
   std::unique_ptr<DotMatrixPrinter> paper_;
   std::string lastError_;
 };

@@ -18,7 +18,7 @@ class MemoryPrinter : public Printer {
     return true;
   }
   void sendUntested(uint8_t byte) override { bytes.push_back(byte); }
-  void end() override {}
+  bool end() override { return true; }
 };
 
 }  // namespace kestra

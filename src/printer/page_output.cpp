@@ -16,6 +16,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/files.h"
+
 namespace kestra {
 namespace {
 
@@ -178,10 +180,36 @@ static void setReproducibleDate(cairo_surface_t* pdf) {
   cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_MOD_DATE, date);
 }
 
+// cairo's output into a file that replaces the old one only when complete.
+struct PdfFile {
+  ReplacingTextOut out;
+  bool full = false;
+  bool failed = false;
+};
+
+cairo_status_t writePdfBytes(void* closure, const unsigned char* data, unsigned int length) {
+  auto* file = static_cast<PdfFile*>(closure);
+  if (file->failed) return CAIRO_STATUS_WRITE_ERROR;
+  try {
+    file->out.write(std::string_view(reinterpret_cast<const char*>(data), length));
+  } catch (const DiskFailure& failure) {
+    file->failed = true;
+    file->full = failure.full;
+    return CAIRO_STATUS_WRITE_ERROR;
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
 std::string writePagesPdf(const std::vector<PrintedPage>& pages, const std::string& path) {
   if (pages.empty()) return path + ": no page to write";
-  cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), pages[0].width * kPointsPerDotX,
-                                                  pages[0].height * kPointsPerDotY);
+  PdfFile file;
+  try {
+    file.out.create(path);
+  } catch (const DiskFailure& failure) {
+    return path + (failure.full ? ": no space left on the disk" : ": cannot be written");
+  }
+  cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(writePdfBytes, &file, pages[0].width * kPointsPerDotX,
+                                                             pages[0].height * kPointsPerDotY);
   setReproducibleDate(pdf);
   cairo_t* cr = cairo_create(pdf);
   for (const PrintedPage& page : pages) {
@@ -206,7 +234,14 @@ std::string writePagesPdf(const std::vector<PrintedPage>& pages, const std::stri
   cairo_surface_finish(pdf);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(pdf);
   cairo_surface_destroy(pdf);
-  return status == CAIRO_STATUS_SUCCESS ? std::string{} : cairoError(status, path);
+  if (file.failed) return path + (file.full ? ": no space left on the disk" : ": cannot be written");
+  if (status != CAIRO_STATUS_SUCCESS) return cairoError(status, path);
+  try {
+    file.out.commit();
+  } catch (const DiskFailure& failure) {
+    return path + (failure.full ? ": no space left on the disk" : ": cannot be written");
+  }
+  return {};
 }
 
 }  // namespace kestra

@@ -140,7 +140,10 @@ void readChartFile(Editor& e) {
         break;
       }
       if (p == st.currentPage) first = e.page;  // in memory whatever happens to its file
-      if (!storePage(e, e.pageFileName[p])) {
+      // A page of the chart that is replaced keeps its file until the new one is whole.
+      const bool keepOld = p != st.currentPage && p <= oldCount;
+      const std::string& name = e.pageFileName[p];
+      if (!guarded(e, [&] { keepOld ? replacePageFile(e, name) : writePageFile(e, name); })) {
         uncopied = p == st.currentPage ? p + 1 : p;
         break;
       }

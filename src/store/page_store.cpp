@@ -130,6 +130,13 @@ void writePageFile(Editor& e, const std::string& fileName) {
   out.close();
 }
 
+void replacePageFile(Editor& e, const std::string& fileName) {
+  ReplacingTextOut out;
+  out.create(fileName);
+  writePageRecord(e, out.out());
+  out.commit();
+}
+
 void readPageFile(Editor& e, int page) {
   if (page < 1 || page > kMaxPages) throw DiskFailure{};
   // The working page stays as it was until the whole record has been read.

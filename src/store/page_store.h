@@ -21,6 +21,9 @@ long readNumberLine(TextIn& in);
 // page file that cannot be read leaves the working page as it was.
 void writePageFile(Editor& e, const std::string& fileName);
 void readPageFile(Editor& e, int page);
+// As writePageFile, but the old file stays as it was until the new one is
+// complete (slower: the new file is synced and renamed into place).
+void replacePageFile(Editor& e, const std::string& fileName);
 // Guarded: on failure the disk error is reported and false returned. A page
 // that could not be read must not become current: its callers stay where
 // they were, so that the working page is never stored over an unread file.

@@ -43,7 +43,11 @@ class RecordingPrinter : public Printer {
     return true;
   }
   void sendUntested(uint8_t b) override { bytes.push_back(b); }
-  void end() override { ++ends; }
+  bool end() override {
+    ++ends;
+    return endSucceeds;
+  }
+  bool endSucceeds = true;
 };
 
 struct PrintRig {

@@ -1,6 +1,7 @@
 #include "store/chart_files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -342,6 +343,28 @@ TEST_F(ChartFiles, LoadReadsOnlyOrdinaryFiles) {
     EXPECT_EQ(t.e.st.messageText, "DISK ERROR");
     EXPECT_EQ(t.e.st.pageCount, 1);
   }
+}
+
+// A pipe nobody reads, and one whose reader takes nothing while a chart
+// larger than the pipe's buffer goes in: SAVE reports DISK ERROR at once
+// instead of waiting for good.
+TEST_F(ChartFiles, SaveNeverWaitsOnAPipe) {
+  ASSERT_EQ(::mkfifo("NOREADER", 0600), 0);
+  ASSERT_EQ(::mkfifo("STUCK", 0600), 0);
+  const int reader = ::open("STUCK", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_GE(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+  buildChart(20);
+  t.e.st.chartSaved = 0;
+  for (const char* name : {"NOREADER", "STUCK"}) {
+    SCOPED_TRACE(name);
+    save(name, 1);
+    EXPECT_EQ(t.e.st.messageText, "DISK ERROR");
+    EXPECT_EQ(t.e.st.chartSaved, 0);
+    EXPECT_EQ(pageImage(), filledImage(1));
+  }
+  ::close(reader);
+  EXPECT_TRUE(t.keyboard.keys.empty());
 }
 
 TEST_F(ChartFiles, WriteProtectedChartIsNotReplaced) {

@@ -58,7 +58,7 @@ class MemoryPrinter : public Printer {
   void begin() override { bytes.clear(); ++jobs; }
   bool sendTested(uint8_t b) override;
   void sendUntested(uint8_t b) override;
-  void end() override {}
+  bool end() override { return true; }
 };
 
 // An editor on the test platform.

@@ -45,7 +45,7 @@ class DiscardingPrinter : public Printer {
   void begin() override {}
   bool sendTested(uint8_t) override { return true; }
   void sendUntested(uint8_t) override {}
-  void end() override {}
+  bool end() override { return true; }
 };
 
 // An editor on the unattended platform, set up as after start-up.
