@@ -2,10 +2,12 @@
 
 #include "app/menu.h"
 #include "edit/text_entry.h"
+#include "model/commands.h"
 #include "model/keyboard.h"
 #include "platform/keys.h"
 #include "store/new_quit.h"
 #include "store/page_commands.h"
+#include "store/undo.h"
 #include "ui/cursor.h"
 #include "ui/prompts.h"
 #include "ui/workspace.h"
@@ -24,6 +26,46 @@ void closeWindow(Editor& e) {
 bool isCharacterRoute(int scan) {
   return (scan >= 0x02 && scan <= 0x0D) || (scan >= 0x10 && scan <= 0x1B) ||
          (scan >= 0x1E && scan <= 0x39) || scan == kScanKeypadMinus || scan == kScanKeypadPlus;
+}
+
+bool isFunctionKey(int scan) {
+  return (scan >= kScanF1 && scan <= kScanF10) || (scan >= kScanShiftF1 && scan <= kScanAltF10);
+}
+
+// Ctrl+Z undoes; Ctrl+Y and Ctrl+Shift+Z redo. Their characters are below
+// 32, which text entry ignores, so no key of the editor changes its meaning.
+bool isUndoKey(const EditorState& st) {
+  return st.keyChar == kCharCtrlZ && st.keyScan == kScanZ && st.keyShift == 0;
+}
+bool isRedoKey(const EditorState& st) {
+  return (st.keyChar == kCharCtrlY && st.keyScan == kScanY) ||
+         (st.keyChar == kCharCtrlZ && st.keyScan == kScanZ && st.keyShift != 0);
+}
+
+// What the undo history makes of the key dispatchKey is about to route.
+StepKind stepKindOf(const EditorState& st) {
+  const int scan = st.keyScan;
+  switch (scan) {
+    case kScanBackspace:
+    case kScanEnter:
+    case kScanIns:
+    case kScanDel:
+      return StepKind::Cells;
+    case kScanHome:
+    case kScanUp:
+    case kScanLeft:
+    case kScanRight:
+    case kScanEnd:
+    case kScanDown:
+      return st.keyShift == 0 ? StepKind::TextCursor : StepKind::None;
+    default:
+      break;
+  }
+  if (isFunctionKey(scan)) return StepKind::Cells;
+  if (!isCharacterRoute(scan)) return StepKind::None;
+  if (st.keyChar != 0) return StepKind::Typing;
+  const int command = commandForScan(scan);
+  return command == 0 ? StepKind::None : commandStepKind(command);
 }
 
 }  // namespace
@@ -73,7 +115,7 @@ void dispatchKey(Editor& e) {
     default:
       break;
   }
-  if ((scan >= kScanF1 && scan <= kScanF10) || (scan >= kScanShiftF1 && scan <= kScanAltF10)) {
+  if (isFunctionKey(scan)) {
     placeSymbol(e);
     return;
   }
@@ -86,18 +128,31 @@ void dispatchKey(Editor& e) {
 }
 
 void runEditorLoop(Editor& e) {
+  finishRestartStep(e);
   for (;;) {
     if (e.st.restartFlag == 1) return;
     if (e.pf.keyboard.takeCloseRequest()) {
+      clearUndoMessage(e);
       closeWindow(e);
       continue;
     }
     readKey(e);
+    clearUndoMessage(e);
     if (e.pf.keyboard.takeCloseRequest()) {
       closeWindow(e);
       continue;
     }
+    if (isUndoKey(e.st)) {
+      undoStep(e);
+      continue;
+    }
+    if (isRedoKey(e.st)) {
+      redoStep(e);
+      continue;
+    }
+    beginStep(e, stepKindOf(e.st));
     dispatchKey(e);
+    endStep(e);
   }
 }
 

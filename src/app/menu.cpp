@@ -19,27 +19,33 @@ namespace kestra {
 
 namespace {
 
-// The routine of each command, in the menu order of kCommandNames.
-constexpr std::array<CommandRoutine, kMenuCommands> kRoutines{
-    quitProgram,     // QUIT
-    eraseCommand,    // ERASE
-    recoverCell,     // RECOVER
-    unEraseCommand,  // UNERASE
-    insertPage,      // INSERT PAGE
-    printCommand,    // PRINT
-    insertPage,      // APPEND PAGE
-    saveChart,       // SAVE
-    deletePage,      // DELETE PAGE
-    listFiles,       // FILES
-    gotoPage,        // GOTO PAGE
-    loadChart,       // LOAD
-    newChart,        // NEW
-    moveCommand,     // MOVE
+// The routine of each command, in the menu order of kCommandNames, and what
+// the undo history compares its effect with.
+struct CommandRow {
+  CommandRoutine run;
+  StepKind step;
 };
-
+constexpr std::array<CommandRow, kMenuCommands> kRoutines{{
+    {quitProgram, StepKind::None},      // QUIT
+    {eraseCommand, StepKind::Cells},    // ERASE
+    {recoverCell, StepKind::Cells},     // RECOVER
+    {unEraseCommand, StepKind::Cells},  // UNERASE
+    {insertPage, StepKind::Pages},      // INSERT PAGE
+    {printCommand, StepKind::None},     // PRINT
+    {insertPage, StepKind::Pages},      // APPEND PAGE
+    {saveChart, StepKind::None},        // SAVE
+    {deletePage, StepKind::Pages},      // DELETE PAGE
+    {listFiles, StepKind::None},        // FILES
+    {gotoPage, StepKind::None},         // GOTO PAGE
+    {loadChart, StepKind::Chart},       // LOAD
+    {newChart, StepKind::Chart},        // NEW
+    {moveCommand, StepKind::Cells},     // MOVE
+}};
 }  // namespace
 
-CommandRoutine commandRoutine(int number) { return kRoutines[static_cast<size_t>(number - 1)]; }
+CommandRoutine commandRoutine(int number) { return kRoutines[static_cast<size_t>(number - 1)].run; }
+
+StepKind commandStepKind(int number) { return kRoutines[static_cast<size_t>(number - 1)].step; }
 
 void runMenuCommand(Editor& e) {
   e.st.menuChoice = static_cast<int16_t>(commandForScan(e.st.keyScan));

@@ -9,6 +9,8 @@ using CommandRoutine = void (*)(Editor&);
 
 // The routine of command number 1..14.
 CommandRoutine commandRoutine(int number);
+// What the undo history makes of command number 1..14.
+StepKind commandStepKind(int number);
 
 void runMenuCommand(Editor& e);
 void confirmCommand(Editor& e);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/text_line.h"
+#include "model/undo_history.h"
 #include "platform/platform.h"
 #include "platform/raster.h"
 #include "symbols/text_fields.h"
@@ -118,6 +119,9 @@ struct Editor {
   // Erase copy (UNERASE).
   SymbolGrid erasedSymbol{};
   CellTexts erasedText{};
+
+  // Ctrl+Z and Ctrl+Y: it outlives NEW, which is undone like any step.
+  UndoHistory undo;
 
   // Block images and buffers.
   BlockImage solidCellImage;

@@ -6,7 +6,9 @@ namespace kestra {
 constexpr int kScanEsc = 0x01;
 constexpr int kScanBackspace = 0x0E;
 constexpr int kScanTab = 0x0F;
+constexpr int kScanY = 0x15;
 constexpr int kScanEnter = 0x1C;
+constexpr int kScanZ = 0x2C;
 constexpr int kScanF1 = 0x3B;
 constexpr int kScanF10 = 0x44;
 constexpr int kScanHome = 0x47;
@@ -30,5 +32,7 @@ constexpr int kScanAltF10 = 0x71;
 constexpr int kCharEnter = 13;
 constexpr int kCharEsc = 27;
 constexpr int kCharBackspace = 8;
+constexpr int kCharCtrlY = 0x19;
+constexpr int kCharCtrlZ = 0x1A;
 
 }  // namespace kestra

@@ -22,11 +22,8 @@ void insertPage(Editor& e) {
   st.diskError = 0;
   if (!storeCurrentPage(e)) return;
 
-  // The spare name of entry 20 becomes the new page's; the pages from q on move up.
   const int q = st.currentPage + after;
-  const std::string spare = e.pageFileName[kMaxPages];
-  for (int i = kMaxPages; i >= q + 1; --i) e.pageFileName[i] = e.pageFileName[i - 1];
-  e.pageFileName[q] = spare;
+  openPageEntry(e, q);
   ++st.pageCount;
   st.currentPage = static_cast<int16_t>(q);
 
@@ -49,10 +46,7 @@ void deletePage(Editor& e) {
   const int16_t saved = st.chartSaved;
   st.chartSaved = 0;
 
-  // The deleted page's name becomes the last spare one.
-  const std::string dropped = e.pageFileName[st.currentPage];
-  for (int i = st.currentPage; i <= kMaxPages - 1; ++i) e.pageFileName[i] = e.pageFileName[i + 1];
-  e.pageFileName[kMaxPages] = dropped;
+  closePageEntry(e, st.currentPage);
   if (st.currentPage == st.pageCount) --st.currentPage;
   --st.pageCount;
 

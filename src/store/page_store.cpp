@@ -162,6 +162,18 @@ bool fetchPage(Editor& e, int page) {
 
 bool storeCurrentPage(Editor& e) { return storePage(e, e.pageFileName[e.st.currentPage]); }
 
+void openPageEntry(Editor& e, int q) {
+  const std::string spare = e.pageFileName[kMaxPages];
+  for (int i = kMaxPages; i >= q + 1; --i) e.pageFileName[i] = e.pageFileName[i - 1];
+  e.pageFileName[q] = spare;
+}
+
+void closePageEntry(Editor& e, int p) {
+  const std::string dropped = e.pageFileName[p];
+  for (int i = p; i <= kMaxPages - 1; ++i) e.pageFileName[i] = e.pageFileName[i + 1];
+  e.pageFileName[kMaxPages] = dropped;
+}
+
 void showWholePage(Editor& e) {
   EditorState& st = e.st;
   st.cursorCol = 1;

@@ -30,6 +30,12 @@ void replacePageFile(Editor& e, const std::string& fileName);
 bool storePage(Editor& e, const std::string& fileName);
 bool fetchPage(Editor& e, int page);
 bool storeCurrentPage(Editor& e);
+// The page-file table with a page coming in at q: the spare name of entry 20
+// becomes page q's and the pages from q on move up one.
+void openPageEntry(Editor& e, int q);
+// The page-file table without page p: its name becomes the last spare one.
+// The exact inverse of openPageEntry(e, p).
+void closePageEntry(Editor& e, int p);
 // Cursor to the top-left cell and the whole page redrawn.
 void showWholePage(Editor& e);
 

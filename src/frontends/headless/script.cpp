@@ -123,7 +123,10 @@ std::pair<std::optional<ScriptKey>, std::string> readKeyToken(std::string_view t
     if (u > 32 && u < 127) {
       known = true;
       raw = pcCharKeyFor(rest[0], mods);
-      if (!mods.shift() && pcCharNeedsShift(rest[0])) shift = 2;
+      // With Ctrl or Alt a letter names its key whatever its case ("Ctrl+Z"
+      // is not Ctrl+Shift+Z); a bare capital carries Shift.
+      const bool letter = std::isalpha(u) != 0;
+      if (!mods.shift() && pcCharNeedsShift(rest[0]) && !(letter && (mods.ctrl || mods.alt))) shift = 2;
     }
   } else {
     const std::string low = lower(rest);

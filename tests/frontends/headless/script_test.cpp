@@ -42,11 +42,16 @@ TEST(ScriptReader, KeyTokensGiveFirmwareCodesAndShiftBits) {
       // Modifiers.
       {"Shift+Up", '8', 0x48, 2}, {"RShift+Up", '8', 0x48, 1}, {"Shift+a", 'A', 0x1E, 2},
       {"RShift+A", 'A', 0x1E, 1}, {"Shift+F3", 0, 0x56, 2},   {"Ctrl+F3", 0, 0x60, 0},
-      {"Alt+F3", 0, 0x6A, 0},     {"Alt+q", 0, 0x10, 0},      {"alt+Q", 0, 0x10, 2},
+      {"Alt+F3", 0, 0x6A, 0},     {"Alt+q", 0, 0x10, 0},      {"alt+Q", 0, 0x10, 0},
       {"Ctrl+q", 17, 0x10, 0},    {"Ctrl+Shift+Tab", 0, 0x94, 2},
       {"Shift+RShift+Home", '7', 0x47, 3},                    {"Shift+Tab", 0, 0x0F, 2},
       {"Ctrl+Enter", 10, 0x1C, 0}, {"Alt+1", 0, 0x78, 0},     {"Ctrl+Left", 0, 0x73, 0},
       {"Shift++", '+', 0x0D, 2},  {"Ctrl+KP+", 0, 0x90, 0},
+      // With Ctrl or Alt a letter's case adds no Shift: Ctrl+Z undoes, and
+      // Ctrl+Shift+Z (like Ctrl+Y) redoes.
+      {"Ctrl+Z", 0x1A, 0x2C, 0},  {"Ctrl+z", 0x1A, 0x2C, 0},  {"Ctrl+Shift+Z", 0x1A, 0x2C, 2},
+      {"Ctrl+RShift+z", 0x1A, 0x2C, 1}, {"Ctrl+Y", 0x19, 0x15, 0}, {"Alt+M", 0, 0x32, 0},
+      {"Ctrl+^", 0x1E, 0x07, 2},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.token);
