@@ -65,12 +65,10 @@ void goToFieldStart(Editor& e, int k) {
 
 }  // namespace
 
-void drawFieldLine(Editor& e) {
-  if (!symbolTakesText(e)) return;
-  const int k = e.st.currentField;
-  if (!fieldExists(e, k)) return;
+void drawFieldLine(Editor& e, int k) {
+  if (!symbolTakesText(e) || !fieldExists(e, k)) return;
   const int a = fieldCol(e, k);
-  writeText(e.scr, fieldRow(e, k), a, currentLine(e).view(a, fieldLen(e, k)), false);
+  writeText(e.scr, fieldRow(e, k), a, lineOf(e, k).view(a, fieldLen(e, k)), false);
 }
 
 void typeCharacter(Editor& e, uint8_t ch) {
@@ -124,12 +122,10 @@ void wrapWord(Editor& e, uint8_t ch) {
   TextLine& left = lineOf(e, k);
   for (int q = p < 2 ? 2 : p; q <= kLineLength; ++q) left.at(q) = ' ';  // "X" stays
 
-  e.st.currentField = static_cast<int16_t>(k);
-  drawFieldLine(e);
-  e.st.currentField = static_cast<int16_t>(k + 1);
+  drawFieldLine(e, k);
   e.st.textRow = fieldRow(e, k + 1);
   e.st.textCol = static_cast<int16_t>(fieldCol(e, k + 1) + w);
-  drawFieldLine(e);
+  drawFieldLine(e, k + 1);
   redrawTextCursor(e);
 }
 
@@ -141,7 +137,7 @@ void finishLine(Editor& e) {
     centreLine(e);
   else
     alignLineLeft(e);
-  drawFieldLine(e);
+  drawFieldLine(e, e.st.currentField);
   goToFieldStart(e, nextField(e, e.st.currentField));
   toggleTextCursor(e);
 }
@@ -193,7 +189,7 @@ void insertSpace(Editor& e) {
   TextLine& line = currentLine(e);
   for (int p = kLineLength; p > col; --p) line.at(p) = line.at(p - 1);
   line.at(col) = ' ';
-  drawFieldLine(e);
+  drawFieldLine(e, e.st.currentField);
   toggleTextCursor(e);
 }
 
@@ -205,7 +201,7 @@ void deleteCharacter(Editor& e) {
   TextLine& line = currentLine(e);
   for (int p = col; p < kLineLength; ++p) line.at(p) = line.at(p + 1);
   line.at(kLineLength) = ' ';
-  drawFieldLine(e);
+  drawFieldLine(e, e.st.currentField);
   toggleTextCursor(e);
 }
 

@@ -23,6 +23,7 @@ void deleteCharacter(Editor& e);
 void insertBlankLine(Editor& e);
 void clearToLineEnd(Editor& e);
 void removeBlankLine(Editor& e);
-void drawFieldLine(Editor& e);
+// Field k of the current cell, from its stored line.
+void drawFieldLine(Editor& e, int k);
 
 }  // namespace kestra
