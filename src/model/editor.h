@@ -43,6 +43,11 @@ constexpr int kCellHeight = 16;
 // Top-left pixel of cell (row, column).
 constexpr int cellCornerX(int col) { return 271 + kCellWidth * (col - 1); }
 constexpr int cellCornerY(int row) { return 4 + kCellHeight * (row - 1); }
+// Top-left pixel of palette slot k (1..10, keys F1..F10), and the symbol the
+// slot shows on palette menu m.
+constexpr int paletteCornerX(int k) { return 22 + 124 * ((k - 1) % 2); }
+constexpr int paletteCornerY(int k) { return 109 + 18 * ((k - 1) / 2); }
+constexpr SymbolCode paletteSymbol(int m, int k) { return static_cast<SymbolCode>(10 * (m - 1) + k); }
 
 // A rectangle of cells: columns left..right, rows top..bottom.
 struct CellRect {

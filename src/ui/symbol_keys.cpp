@@ -32,15 +32,14 @@ void loadFromRasterBuffer(const Editor& e, BlockImage& image) {
 void copyPaletteSlot(Editor& e) {
   EditorState& st = e.st;
   st.paletteSlot = static_cast<int16_t>(st.keyScan - kScanF1);
-  const int x = 22 + 124 * (st.paletteSlot % 2);
-  const int y = 109 + 18 * (st.paletteSlot / 2);
+  const int x = paletteCornerX(st.paletteSlot + 1);
+  const int y = paletteCornerY(st.paletteSlot + 1);
   BlockImage picture;
   captureBlock(e.scr, x, y, x + kCellWidth - 1, y + kCellHeight - 1, picture);
   storeInRasterBuffer(e, picture);
   loadFromRasterBuffer(e, picture);
   placeBlock(e.scr, st.cellX, st.cellY, picture, PlaceMode::Copy);
-  e.page.cellSymbol[st.cursorRow][st.cursorCol] =
-      static_cast<SymbolCode>(10 * (st.paletteMenu - 1) + st.paletteSlot + 1);
+  e.page.cellSymbol[st.cursorRow][st.cursorCol] = paletteSymbol(st.paletteMenu, st.paletteSlot + 1);
 }
 
 // Shift, Ctrl and Alt with F1..F10: the code comes from the key alone.

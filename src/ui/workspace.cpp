@@ -61,8 +61,7 @@ void drawWorkspace(Editor& e) {
 
 void drawPalette(Editor& e) {
   for (int k = 1; k <= 10; ++k) {
-    drawCellSymbol(e, 22 + 124 * ((k - 1) % 2), 109 + 18 * ((k - 1) / 2),
-                   static_cast<SymbolCode>(10 * (e.st.paletteMenu - 1) + k));
+    drawCellSymbol(e, paletteCornerX(k), paletteCornerY(k), paletteSymbol(e.st.paletteMenu, k));
   }
 }
 
