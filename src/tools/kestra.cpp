@@ -1,11 +1,14 @@
 // kestra: the flowchart editor in a desktop window, working in the current folder.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/control_loop.h"
 #include "frontends/sdl/sdl_window.h"
 #include "frontends/sdl/terminal_fallback.h"
 #include "model/editor.h"
+#include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "printer/file_printer.h"
 
 namespace {
@@ -31,6 +34,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kestra: unknown option %s\n%s", argv[i], kUsage);
     return 2;
   }
+
+  // One editor per folder, checked before any file there is touched.
+  kestra::FolderLock lock;
+  std::string held;
+  if (!lock.take(".", held)) {
+    std::fprintf(stderr, "kestra: %s\n", held.c_str());
+    kestra::showRefusalWindow("KESTRA", "KESTRA cannot start here: " + held);
+    return 1;
+  }
+  kestra::removeLeftoverTempFiles("");
 
   kestra::Screen screen;
   kestra::FilePrinter printer(".");

@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "app/control_loop.h"
+#include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "frontends/headless/headless_platform.h"
 #include "frontends/headless/screenshot.h"
 #include "frontends/headless/script.h"
@@ -89,6 +91,13 @@ int runReplay(const ReplayOptions& o, std::ostream& err) {
     err << "kestra-replay: " << o.dir << ": no such folder\n";
     return 1;
   }
+  // One editor per folder: before any file is touched.
+  FolderLock lock;
+  std::string held;
+  if (!lock.take(dir.string(), held)) {
+    err << "kestra-replay: " << held << "\n";
+    return 1;
+  }
   const fs::path out = o.out.empty() ? dir : fs::absolute(o.out, ec);
   if (!ec) fs::create_directories(out, ec);
   if (ec || !fs::is_directory(out)) {
@@ -107,6 +116,7 @@ int runReplay(const ReplayOptions& o, std::ostream& err) {
     err << "kestra-replay: cannot work in " << dir.string() << ": " << ec.message() << "\n";
     return 1;
   }
+  removeLeftoverTempFiles("");
 
   auto screen = std::make_unique<Screen>();
   ScriptedKeyboard keyboard(std::move(script.items), [&screen, &out](const std::string& shot) {

@@ -11,6 +11,10 @@
 #include "platform/pc_keys.h"
 
 namespace kestra {
+
+void showRefusalWindow(const std::string& title, const std::string& text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+}
 namespace {
 
 // Each screen pixel is shown 1 wide by 2.4 high: the 4:3 shape of the monitor.

@@ -15,6 +15,10 @@ namespace kestra {
 
 class SdlAudio;
 
+// A small window with a message and an OK button, for a refusal to start;
+// nothing when no display can be opened.
+void showRefusalWindow(const std::string& title, const std::string& text);
+
 class SdlWindow : public Keyboard, public Tone, public Display {
  public:
   explicit SdlWindow(Screen& screen);

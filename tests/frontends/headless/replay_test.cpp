@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "frontends/headless/replay.h"
+#include "platform/folder_lock.h"
 #include "support/replay_support.h"
 
 namespace kestra::test {
@@ -118,6 +120,42 @@ TEST(Replay, ProgramRunsInItsFolder) {
   EXPECT_EQ(fs::current_path(), before);
   EXPECT_TRUE(fs::exists(root.path() / "new" / "out" / "here.png"));
   EXPECT_TRUE(fs::exists(root.path() / "new" / "out" / "events.log"));
+}
+
+// A second editor in a folder (here: the lock held by this test, as a
+// running kestra would) says so, names the folder and touches no file.
+TEST(Replay, SecondEditorInAFolderRefusesBeforeTouchingAnyFile) {
+  TempFolder root;
+  const fs::path dir = root.path() / "work";
+  fs::create_directories(dir);
+  FolderLock running;
+  std::string why;
+  ASSERT_TRUE(running.take(dir.string(), why));
+  const auto before = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+    return names;
+  }();
+
+  ReplayOptions o;
+  o.scriptPath = "inline";
+  o.scriptText = "Enter Alt+S \"X\" Enter\n";
+  o.dir = dir.string();
+  std::ostringstream err;
+  EXPECT_EQ(runReplay(o, err), 1);
+  EXPECT_NE(err.str().find(fs::canonical(dir).string()), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("already working"), std::string::npos) << err.str();
+
+  std::vector<std::string> after;
+  for (const auto& entry : fs::directory_iterator(dir)) after.push_back(entry.path().filename());
+  EXPECT_EQ(after, before);
+  const std::string script = (root.path() / "s.kr").string();
+  writeFileBytes(script, "Enter\n");
+  EXPECT_EQ(runProgram({KESTRA_REPLAY_EXE, "--dir", dir.string(), script}), 1);
+  EXPECT_FALSE(fs::exists(dir / "events.log"));
+  running.release();
+  EXPECT_EQ(runProgram({KESTRA_REPLAY_EXE, "--dir", dir.string(), script}), 0);
+  EXPECT_TRUE(fs::exists(dir / "events.log"));
 }
 
 TEST(ReplayLibrary, UnreadableScriptIsAScriptError) {
