@@ -272,11 +272,7 @@ void showCells(Editor& e, int row, int col, int left, int top, int right, int bo
   st.cellX = static_cast<int16_t>(cellCornerX(col));
   st.cellY = static_cast<int16_t>(cellCornerY(row));
   toggleCellHighlight(e);
-  st.redrawLeft = static_cast<int16_t>(left);
-  st.redrawTop = static_cast<int16_t>(top);
-  st.redrawRight = static_cast<int16_t>(right);
-  st.redrawBottom = static_cast<int16_t>(bottom);
-  redrawCells(e);
+  redrawCells(e, {left, top, right, bottom});
 }
 
 void showPage(Editor& e, int row, int col) { showCells(e, row, col, 1, 1, kCols, kRows); }
