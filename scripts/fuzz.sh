@@ -2,20 +2,20 @@
 # Builds the libFuzzer targets with clang (address and undefined-behaviour
 # sanitizers on) and runs them.
 #   scripts/fuzz.sh TARGET [SECONDS] [libFuzzer options...]
-#   TARGET: chart_file, printer_stream, script; "all" runs the three side by
-#   side; "build" only builds. SECONDS defaults to 60.
+#   TARGET: chart_file, printer_stream, script, flow_graph; "all" runs them
+#   side by side; "build" only builds. SECONDS defaults to 60.
 # New inputs go to BUILD/corpus/TARGET (the seeds in fuzz/corpus/TARGET are
 # only read), crashes to BUILD/artifacts/TARGET/. BUILD is build-fuzz unless
 # KESTRA_FUZZ_BUILD says otherwise. Re-run a crash: BUILD/fuzz/fuzz_TARGET FILE
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-target=${1:?usage: scripts/fuzz.sh chart_file|printer_stream|script|all|build [SECONDS] [options]}
+target=${1:?usage: scripts/fuzz.sh chart_file|printer_stream|script|flow_graph|all|build [SECONDS] [options]}
 seconds=${2:-60}
 shift $(($# < 2 ? $# : 2))
 build=${KESTRA_FUZZ_BUILD:-$here/build-fuzz}
 case "$build" in /*) ;; *) build=$PWD/$build ;; esac
 jobs=${KESTRA_JOBS:-$(nproc 2>/dev/null || echo 2)}
-targets=(chart_file printer_stream script)
+targets=(chart_file printer_stream script flow_graph)
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ is not installed (scripts/setup.sh installs it)" >&2

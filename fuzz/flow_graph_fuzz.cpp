@@ -1,0 +1,79 @@
+// The flow graph of random grids: any mix of symbols (codes outside 1..30
+// included, as a damaged page could hold), any texts, over up to 4 pages.
+//
+// Input: byte 0 picks the page count (1..4) and the first page's number,
+// then one byte per cell for its symbol, then text bytes for the cells'
+// lines, as far as the input goes.
+//
+// Checked: every edge joins two existing nodes, node ids are pPrRcC of
+// their cell and unique, warnings name a cell of the pages given, and the
+// Mermaid and DOT texts are written.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "export/flow_graph.h"
+#include "export/graph_text.h"
+#include "symbols/catalogue.h"
+
+namespace {
+
+using namespace kestra;
+
+void check(bool ok) {
+  if (!ok) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  static const TextFieldTable fields = [] {
+    TextFieldTable t;
+    loadTextFieldTable(t);
+    return t;
+  }();
+  const int pageCount = data[0] % 4 + 1;
+  const int firstPage = data[0] / 4 % 17 + 1;
+  size_t at = 1;
+  std::vector<ChartPage> pages(static_cast<size_t>(pageCount));
+  for (ChartPage& p : pages) {
+    for (auto& row : p.cellSymbol) row.fill(kEmptySymbol);
+    for (auto& cell : p.cellText) cell.fill(TextLine::blank());
+    for (int row = 1; row <= kRows; ++row)
+      for (int col = 1; col <= kCols; ++col) {
+        if (at >= size) break;
+        const uint8_t b = data[at++];
+        // Mostly the codes of the flow; now and then one outside 1..30.
+        p.cellSymbol[row][col] = b < 240 ? static_cast<SymbolCode>(b % 30 + 1) : static_cast<SymbolCode>(b - 250);
+      }
+  }
+  for (ChartPage& p : pages)
+    for (int n = 1; n <= kCells && at < size; ++n)
+      for (int j = 1; j <= kLinesPerCell && at < size; ++j)
+        for (int k = 2; k <= kLineLength && at < size; ++k) p.cellText[n][j].at(k) = data[at++];
+
+  const FlowGraph g = buildFlowGraph(pages, firstPage, fields);
+  std::set<std::string> ids;
+  for (const FlowNode& n : g.nodes) {
+    check(n.page >= firstPage && n.page < firstPage + pageCount);
+    check(n.row >= 1 && n.row <= kRows && n.col >= 1 && n.col <= kCols);
+    check(n.id == "p" + std::to_string(n.page) + "r" + std::to_string(n.row) + "c" + std::to_string(n.col));
+    check(ids.insert(n.id).second);
+    check(!n.lines.empty());
+  }
+  for (const FlowEdge& e : g.edges) {
+    check(e.from >= 0 && static_cast<size_t>(e.from) < g.nodes.size());
+    check(e.to >= 0 && static_cast<size_t>(e.to) < g.nodes.size());
+  }
+  for (const FlowWarning& w : g.warnings) {
+    check(w.page >= firstPage && w.page < firstPage + pageCount);
+    check(w.row >= 1 && w.row <= kRows && w.col >= 1 && w.col <= kCols);
+  }
+  check(mermaidText(g).rfind("flowchart TD\n", 0) == 0);
+  check(dotText(g).back() == '\n');
+  return 0;
+}
