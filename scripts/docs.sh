@@ -11,13 +11,22 @@
 #                              docs/NAME-paper.png (NAME-paper-1.png, ... for
 #                              several pages).
 #   docs/symbols.png           the contact sheet of all 30 symbols.
+#   examples/NAME.mmd          the flow graph of each example (Mermaid);
+#                              docs/export/NAME-graph.svg its DOT drawn by
+#                              Graphviz, docs/export/NAME-mermaid.png its
+#                              Mermaid drawn by mermaid-cli (npm, into
+#                              BUILD/mermaid-cli, with Debian's chromium),
+#                              docs/export/NAME-vector.svg its first page as
+#                              a vector page.
+#   docs/flow-graph/rule-N.svg the top left of page N of
+#                              docs/flow-graph/rules.kes, one per rule.
 #
 # Pictures are shown with the pixel shape a person sees (kestra-docs-picture).
 # Usage: scripts/docs.sh   (from anywhere; builds into build/ like run.sh,
 # or into BUILD_DIR when that is set, with JOBS parallel jobs)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/scripts/setup.sh"
+"$here/scripts/setup.sh" chromium
 build=${BUILD_DIR:-$here/build}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -81,3 +90,37 @@ done
 
 "$bin/kestra-contact-sheet" "$here/docs/symbols.png"
 echo "  docs/symbols.png"
+
+echo "docs: flow graphs and vector pages"
+for chart in "$here"/examples/*.kes; do
+  name=$(basename "$chart" .kes)
+  "$bin/kestra-render" "$chart" -o "$here/examples/$name.mmd"
+  "$bin/kestra-render" "$chart" -o "$work/$name.dot"
+  dot -Tsvg "$work/$name.dot" -o "$here/docs/export/$name-graph.svg"
+  "$bin/kestra-render" "$chart" --pages 1 -o "$here/docs/export/$name-vector.svg"
+  echo "  examples/$name.mmd, docs/export/$name-graph.svg, docs/export/$name-vector.svg"
+done
+# A rule's picture is the top left of its page: 3 cells across, 4 down.
+rules=$here/docs/flow-graph/rules.kes
+pages=$(head -n 1 "$rules" | tr -dc 0-9)
+for ((p = 1; p <= pages; p++)); do
+  "$bin/kestra-render" "$rules" --pages "$p" -o - --format svg 2>/dev/null |
+    sed 's|width="576pt" height="768pt" viewBox="0 0 576 768"|width="432pt" height="256pt" viewBox="0 0 432 256"|' \
+      >"$here/docs/flow-graph/rule-$p.svg"
+  echo "  docs/flow-graph/rule-$p.svg"
+done
+
+# Mermaid pictures through mermaid-cli, with Debian's chromium instead of
+# the browser puppeteer would download.
+mmdc=$build/mermaid-cli/node_modules/.bin/mmdc
+if [ ! -x "$mmdc" ]; then
+  mkdir -p "$build/mermaid-cli"
+  (cd "$build/mermaid-cli" && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --silent \
+    @mermaid-js/mermaid-cli@11 >/dev/null)
+fi
+printf '{"executablePath": "%s", "args": ["--no-sandbox"]}\n' "$(command -v chromium)" >"$work/puppeteer.json"
+for graph in "$here"/examples/*.mmd; do
+  name=$(basename "$graph" .mmd)
+  "$mmdc" -q -p "$work/puppeteer.json" -b white -i "$graph" -o "$here/docs/export/$name-mermaid.png"
+  echo "  docs/export/$name-mermaid.png"
+done
