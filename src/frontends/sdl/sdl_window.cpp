@@ -267,6 +267,7 @@ void SdlWindow::handleText(const char* utf8) {
 void SdlWindow::handleEvent(const SDL_Event& ev) {
   switch (ev.type) {
     case SDL_QUIT:
+      if (closeRequested_ || closeBeingAnswered_) break;  // the same request again
       closeRequested_ = true;
       push(RawKey{kCharEsc, kScanEsc});
       break;
@@ -353,8 +354,11 @@ int SdlWindow::shiftFlags() {
 }
 
 bool SdlWindow::takeCloseRequest() {
+  // Asked by the editor loop only: without a request, any question a close
+  // raised has been answered.
   const bool asked = closeRequested_;
   closeRequested_ = false;
+  closeBeingAnswered_ = asked;
   return asked;
 }
 

@@ -67,6 +67,9 @@ class SdlWindow : public Keyboard, public Tone, public Display {
   uint32_t shownGeneration_ = ~0u;
   uint32_t lastPresentMs_ = 0;
   bool closeRequested_ = false;
+  // A close request was taken and the program has not come back to its
+  // loop: it is still answering it, so a further close is the same request.
+  bool closeBeingAnswered_ = false;
   // The key-down just handled that a text event would repeat.
   uint32_t suppressTextAt_ = 0;
   bool suppressText_ = false;

@@ -83,5 +83,23 @@ TEST_F(SdlKeys, CloseRequestTypesEscAndIsSeenOnce) {
   EXPECT_FALSE(window.takeCloseRequest());
 }
 
+// While the program answers a close (its Y/N question is up), closing the
+// window again is the same request: no second Esc, no second question.
+// Back in the editor loop, a close is a new request again.
+TEST_F(SdlKeys, SecondCloseWhileAnsweringIsTheSameRequest) {
+  SDL_Event ev{};
+  ev.type = SDL_QUIT;
+  SDL_PushEvent(&ev);
+  SDL_PushEvent(&ev);
+  EXPECT_EQ(keys(), (Keys{{27, 0x01}}));
+  EXPECT_TRUE(window.takeCloseRequest());
+  SDL_PushEvent(&ev);  // while the question is up
+  EXPECT_EQ(keys(), Keys{});
+  EXPECT_FALSE(window.takeCloseRequest());  // the loop again: answered with N
+  SDL_PushEvent(&ev);
+  EXPECT_EQ(keys(), (Keys{{27, 0x01}}));
+  EXPECT_TRUE(window.takeCloseRequest());
+}
+
 }  // namespace
 }  // namespace kestra
