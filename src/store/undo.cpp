@@ -477,7 +477,6 @@ void endStep(Editor& e) {
 
 void finishRestartStep(Editor& e) {
   UndoHistory& u = e.undo;
-  u.messageShown = false;
   if (!u.restarting) return;
   u.restarting = false;
   recordChart(e, copyOfChart(e, u.startChart.get()));

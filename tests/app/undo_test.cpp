@@ -1,0 +1,270 @@
+// Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z at the editor loop, driven by replay key
+// tokens through the whole editor, with the chart compared as SAVE writes it.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/editor_loop.h"
+#include "frontends/headless/script.h"
+#include "model/model.h"
+#include "support/temp_folder.h"
+#include "support/test_platform.h"
+#include "ui/workspace.h"
+
+namespace kestra {
+namespace {
+
+class Undo : public ::testing::Test {
+ protected:
+  void SetUp() override { t.start(); }
+
+  // Keys as kestra-replay reads them, typed and handled until none is left;
+  // a NEW restarts the editor as the control loop does.
+  void keys(std::string_view script) {
+    const Script parsed = parseScript(script);
+    ASSERT_FALSE(parsed.error) << parsed.error->message;
+    for (const ScriptItem& item : parsed.items)
+      for (const ScriptKey& k : item.keys) t.keyboard.push(k.key.ch, k.key.scan, k.shift);
+    try {
+      for (;;) {
+        runEditorLoop(t.e);
+        initEditorState(t.e);
+        t.e.st.hasColorAdapter = 1;
+        buildTables(t.e);
+        drawWorkspace(t.e);
+      }
+    } catch (const test::OutOfKeys&) {
+    }
+  }
+
+  // The chart as SAVE writes it, saved under a name of its own.
+  std::string saved() {
+    const std::string name = "S" + std::to_string(++saves_);
+    keys("Alt+s Enter \"" + name + "\" Enter");
+    return test::fileBytes(folder_.path() / name).value_or("<not saved>");
+  }
+
+  bool beeped() {
+    for (const auto& tone : t.tone.tones)
+      if (tone == std::make_pair(800, 4)) return true;
+    return false;
+  }
+
+  std::string messageLine() { return std::string(t.screen.textAt(kMessageRow, 3, 4)); }
+
+  test::InTempFolder folder_;
+  test::TestEditor t;
+  int saves_ = 0;
+};
+
+// Every kind of step, each undone and redone once: one Ctrl+Z gives back the
+// chart from before it, byte for byte as saved, and one Ctrl+Y the chart after.
+TEST_F(Undo, EveryKindOfStepIsUndoneAndRedoneWhole) {
+  struct Case {
+    const char* what;
+    const char* setup;
+    const char* step;
+  };
+  const Case cases[] = {
+      {"symbol key", "F1", "Shift+Down Shift+F3"},
+      {"symbol key over a symbol with text", "F1 \"kept\"", "F4"},
+      {"RECOVER", "F1 \"old\" F2 Shift+Right", "Alt+r Enter"},
+      {"typing in one field", "F1", "\"several words typed\""},
+      {"a carried word", "F1 \"abcdefghijklmno pqrstu\"", "v"},
+      {"Enter", "F1 \"ab\"", "Enter"},
+      {"Shift+Enter", "F1 \"ab\" Enter Up", "Shift+Enter"},
+      {"Shift+Ins", "F1 \"one\" Down \"two\" Up", "Shift+Ins"},
+      {"Shift+Del", "F1 \"one\" Down \"two\" Up Home", "Shift+Del"},
+      {"Ins", "F1 \"abc\" Home", "Ins"},
+      {"Del", "F1 \"abc\" Home", "Del"},
+      {"Backspace", "F1 \"abc\"", "Backspace"},
+      {"ERASE", "F1 Shift+Right F2 Shift+Left", "Alt+e Enter Enter Shift+Right Shift+Down Enter"},
+      {"UNERASE", "F1 \"x\" Alt+e Enter Enter Enter Shift+Down", "Alt+u Enter"},
+      {"MOVE session", "Shift+Right F1 Shift+Right F2", "Alt+m Enter Left Left Shift+Down Up Esc"},
+      {"INSERT PAGE", "F1", "Alt+i Enter"},
+      {"APPEND PAGE", "F1", "Alt+a Enter"},
+      {"DELETE PAGE", "F1 Alt+a Enter F2 \"gone\"", "Alt+d Enter"},
+      {"LOAD", "F5 Alt+s Enter \"TWO\" Enter Alt+a Enter Alt+s Enter \"TWO\" Enter F1 \"here\"",
+       "Alt+l Enter \"TWO\" Enter"},
+      {"NEW", "F1 \"all of it\" Alt+a Enter F2", "Alt+n Enter"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    keys("Alt+n Enter y");  // a fresh chart for each case (y when NEW asks)
+    keys(c.setup);
+    const std::string before = saved();
+    keys(c.step);
+    const std::string after = saved();
+    ASSERT_NE(before, after);
+    t.tone.tones.clear();
+    keys("Ctrl+Z");
+    EXPECT_EQ(messageLine(), "UNDO");
+    EXPECT_EQ(saved(), before);
+    keys("Ctrl+Y");
+    EXPECT_EQ(messageLine(), "REDO");
+    EXPECT_EQ(saved(), after);
+    keys("Ctrl+Z Ctrl+Shift+Z");
+    EXPECT_EQ(saved(), after);
+    EXPECT_FALSE(beeped());
+  }
+}
+
+TEST_F(Undo, TypingIsOneStepPerFieldUntilTheCursorLeavesIt) {
+  keys("F1");
+  const std::string placed = saved();
+  keys("\"ab\" Left Left \"AB\" Right");  // the text cursor stays in field 1
+  const std::string field1 = saved();
+  keys("Down \"cd\"");
+  const std::string field2 = saved();
+  keys("Up Down \"ef\"");  // left the field and came back: a step of its own
+  keys("Ctrl+Z");
+  EXPECT_EQ(saved(), field2);
+  keys("Ctrl+Z");
+  EXPECT_EQ(saved(), field1);
+  keys("Ctrl+Z");
+  EXPECT_EQ(saved(), placed);
+}
+
+TEST_F(Undo, AStepOnAnotherPageIsUndoneOnThatPageWithTheCursorOnItsCell) {
+  keys("Alt+a Enter Shift+Down Shift+Down Shift+Right F3 \"on two\" PgUp Shift+Home F1");
+  const std::string all = saved();
+  keys("Shift+End");
+  ASSERT_EQ(t.e.st.currentPage, 1);
+  keys("Ctrl+Z");  // F1 on page 1, the page shown
+  EXPECT_EQ(t.e.st.currentPage, 1);
+  EXPECT_EQ(t.e.page.cellSymbol[1][1], kEmptySymbol);
+  EXPECT_EQ(t.e.st.cursorRow, 1);
+  EXPECT_EQ(t.e.st.cursorCol, 1);
+  keys("Ctrl+Z");  // the typing on page 2: page 2 is shown
+  EXPECT_EQ(t.e.st.currentPage, 2);
+  EXPECT_EQ(t.e.st.cursorRow, 3);
+  EXPECT_EQ(t.e.st.cursorCol, 2);
+  EXPECT_EQ(t.e.page.cellSymbol[3][2], 3);
+  EXPECT_EQ(t.e.page.cellText[cellNumber(3, 2)][1], t.e.st.blankLine);
+  EXPECT_EQ(std::string(t.screen.textAt(kPromptRow, 3, 11)), "Page 2 of 2");
+  keys("PgDn Ctrl+Y Ctrl+Y");  // both redone from page 1, and page 1 shown last
+  EXPECT_EQ(t.e.st.currentPage, 1);
+  EXPECT_EQ(saved(), all);
+}
+
+TEST_F(Undo, APageInsertedAndDeletedComesBackAndGoesAgain) {
+  keys("F1 \"first\"");
+  const std::string onePage = saved();
+  keys("Alt+i Enter Shift+Down F2 \"new page\" PgDn Shift+Right F4 PgUp");
+  const std::string twoPages = saved();
+  keys("Alt+d Enter");
+  ASSERT_EQ(t.e.st.pageCount, 1);
+  const std::string deleted = saved();
+  keys("Ctrl+Z");
+  EXPECT_EQ(t.e.st.pageCount, 2);
+  EXPECT_EQ(t.e.st.currentPage, 1);
+  EXPECT_EQ(saved(), twoPages);
+  keys("Ctrl+Z");  // F4 on page 2
+  EXPECT_EQ(t.e.st.currentPage, 2);
+  keys("Ctrl+Z Ctrl+Z Ctrl+Z");  // the typing and F2 on the new page 1, then the page itself
+  EXPECT_EQ(t.e.st.pageCount, 1);
+  EXPECT_EQ(saved(), onePage);
+  keys("Ctrl+Y Ctrl+Y Ctrl+Y");
+  EXPECT_EQ(t.e.st.pageCount, 2);
+  EXPECT_EQ(t.e.st.currentPage, 1);
+  keys("Ctrl+Y");
+  EXPECT_EQ(saved(), twoPages);
+  keys("Ctrl+Y");
+  EXPECT_EQ(saved(), deleted);
+  // The page-file table is the one it was, each name once.
+  std::set<std::string> names(t.e.pageFileName.begin() + 1, t.e.pageFileName.end());
+  EXPECT_EQ(names.size(), 20u);
+}
+
+TEST_F(Undo, NothingToUndoOrRedoBeepsAndChangesNothing) {
+  const auto screen = t.screen.bits;
+  keys("Ctrl+Z");
+  EXPECT_EQ(t.tone.tones, (std::vector<std::pair<int, int>>{{800, 4}}));
+  EXPECT_EQ(t.screen.bits, screen);
+  keys("F1 Ctrl+Y");
+  EXPECT_EQ(t.tone.tones.size(), 2u);
+  keys("Ctrl+Z Ctrl+Z");
+  EXPECT_EQ(t.tone.tones.size(), 3u);
+  EXPECT_EQ(t.e.page.cellSymbol[1][1], kEmptySymbol);
+}
+
+TEST_F(Undo, TheMessageStaysUntilTheNextKey) {
+  keys("F1 Ctrl+Z");
+  EXPECT_EQ(messageLine(), "UNDO");
+  keys("Shift+Down");
+  EXPECT_EQ(std::string(t.screen.textAt(kMessageRow, 3, 3)), "Alt");
+}
+
+TEST_F(Undo, BackAtTheSavedChartNothingIsUnsaved) {
+  keys("F1");
+  saved();
+  ASSERT_EQ(t.e.st.chartSaved, 1);
+  keys("F2");
+  EXPECT_EQ(t.e.st.chartSaved, 0);
+  keys("Ctrl+Z");
+  EXPECT_EQ(t.e.st.chartSaved, 1);
+  keys("Ctrl+Z");
+  EXPECT_EQ(t.e.st.chartSaved, 0);
+  keys("Ctrl+Y");
+  EXPECT_EQ(t.e.st.chartSaved, 1);
+  // A new step after undoing past the saved chart: it cannot be reached again.
+  keys("Ctrl+Z F3");
+  keys("Ctrl+Z");
+  EXPECT_EQ(t.e.st.chartSaved, 0);
+  keys("Ctrl+Y Ctrl+Z Ctrl+Z Ctrl+Y");
+  EXPECT_EQ(t.e.st.chartSaved, 0);
+}
+
+TEST_F(Undo, QuitAsksNothingBackAtTheSavedChart) {
+  keys("F1");
+  saved();
+  keys("F2 Ctrl+Z");
+  t.keyboard.push(0, 0x10);  // Alt+Q
+  t.keyboard.push(13, 0x1C);
+  EXPECT_THROW(runEditorLoop(t.e), ProgramEnd);
+}
+
+TEST_F(Undo, FiveHundredStepsAreKeptAndTheOldestGoFirst) {
+  std::string script = "Shift+Right";
+  for (int i = 0; i < kUndoSteps + 1; ++i) script += i % 2 == 0 ? " F1" : " F2";
+  keys(script);
+  ASSERT_EQ(t.e.page.cellSymbol[1][2], 1);
+  EXPECT_EQ(t.e.undo.steps.size(), static_cast<size_t>(kUndoSteps));
+  std::string undos;
+  for (int i = 0; i < kUndoSteps; ++i) undos += " Ctrl+Z";
+  keys(undos);
+  EXPECT_FALSE(beeped());
+  // Back at the chart after the first step: the one before it was dropped.
+  EXPECT_EQ(t.e.page.cellSymbol[1][2], 1);
+  keys("Ctrl+Z");
+  EXPECT_TRUE(beeped());
+  EXPECT_EQ(t.e.page.cellSymbol[1][2], 1);
+  t.tone.tones.clear();
+  std::string redos;
+  for (int i = 0; i < kUndoSteps; ++i) redos += " Ctrl+Y";
+  keys(redos);
+  EXPECT_FALSE(beeped());
+  EXPECT_EQ(t.e.page.cellSymbol[1][2], 1);
+  EXPECT_LE(t.e.undo.bytes, kUndoBytes);
+}
+
+// Inside prompts, ERASE marking and MOVE the keys mean what they meant.
+TEST_F(Undo, TheKeysAreUndoOnlyAtTheEditorLoop) {
+  keys("F1 F2");
+  t.tone.tones.clear();
+  // The confirmation beeps at them as at any other key; marking ignores them.
+  keys("Alt+e Ctrl+Z Enter Ctrl+Z Ctrl+Y Enter Ctrl+Shift+Z Enter");
+  EXPECT_EQ(t.tone.tones, (std::vector<std::pair<int, int>>{{360, 1}, {800, 4}}));
+  EXPECT_EQ(t.e.page.cellSymbol[1][1], kEmptySymbol);
+  keys("Ctrl+Z");
+  EXPECT_EQ(t.e.page.cellSymbol[1][1], 2);
+  keys("Ctrl+Z");
+  EXPECT_EQ(t.e.page.cellSymbol[1][1], 1);
+}
+
+}  // namespace
+}  // namespace kestra
