@@ -28,6 +28,20 @@ std::string vectorSvg(const VectorPage& page);
 constexpr int tileOffsetX(int col) { return kTileWidth * (col - 1) - zoomLeft; }
 constexpr int tileOffsetY(int row) { return kTileHeight * (row - 1) - zoomTop; }
 
+// Each cell's drawing runs half a unit past the cell's edges, and its lines
+// that end on an edge go on that far, so the lines of neighbouring cells
+// overlap instead of just touching: antialiased viewers show no seam.
+constexpr double kSeamOverlap = 0.5;
+
+struct UnitPoint {
+  double x;
+  double y;
+};
+
+// The points of a path or an arrowhead in the tile's units: pixel centres,
+// the ends of a line that meet the tile's edge drawn on across it.
+std::vector<UnitPoint> pathPoints(const VectorShape& s);
+
 // Text of a character cell: where its baseline sits below the cell's top,
 // and the font size (em) in units high.
 constexpr double kBaseline = 7.0;

@@ -44,8 +44,11 @@ void shapePath(cairo_t* cr, const VectorShape& s) {
   switch (s.kind) {
     case VectorShape::Kind::Path:
     case VectorShape::Kind::Solid:
-      cairo_move_to(cr, centre(s.points[0].x), centre(s.points[0].y));
-      for (size_t i = 1; i < s.points.size(); ++i) cairo_line_to(cr, centre(s.points[i].x), centre(s.points[i].y));
+    {
+      const std::vector<UnitPoint> points = pathPoints(s);
+      cairo_move_to(cr, points[0].x, points[0].y);
+      for (size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x, points[i].y);
+    }
       if (s.kind == VectorShape::Kind::Solid) cairo_close_path(cr);
       break;
     case VectorShape::Kind::Dot:
@@ -70,7 +73,8 @@ void shapePath(cairo_t* cr, const VectorShape& s) {
 void drawTile(cairo_t* cr, const VectorTile& tile, int row, int col) {
   cairo_save(cr);
   cairo_translate(cr, tileOffsetX(col), tileOffsetY(row));
-  cairo_rectangle(cr, zoomLeft, zoomTop, kTileWidth, kTileHeight);
+  cairo_rectangle(cr, zoomLeft - kSeamOverlap, zoomTop - kSeamOverlap, kTileWidth + 2 * kSeamOverlap,
+                  kTileHeight + 2 * kSeamOverlap);
   cairo_clip(cr);
   for (const VectorShape& s : tile.shapes) {
     const double ink = s.colour ? 0.0 : 1.0;

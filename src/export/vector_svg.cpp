@@ -61,7 +61,7 @@ void appendArc(std::string& d, const VectorShape& s) {
   }
   double start = s.start;
   double end = s.end;
-  if (end < start) end += 2 * 3.141592653589793;
+  if (end < start) end += 2.0 * kPi;  // as the arc walk does
   at(start, x, y);
   d += 'M';
   appendPoint(d, x, y);
@@ -97,9 +97,9 @@ void appendTile(std::string& shapes, std::string& texts, const VectorTile& tile,
         case VectorShape::Kind::Path:
         case VectorShape::Kind::Solid:
           d += 'M';
-          for (size_t i = 0; i < s.points.size(); ++i) {
-            if (i) d += 'L';
-            appendPoint(d, centre(s.points[i].x), centre(s.points[i].y));
+          for (const UnitPoint q : pathPoints(s)) {
+            if (d.size() > 1) d += 'L';
+            appendPoint(d, q.x, q.y);
           }
           if (s.kind == VectorShape::Kind::Solid) d += 'Z';
           break;
@@ -158,9 +158,15 @@ std::string vectorSvg(const VectorPage& page) {
   out += "pt\" viewBox=\"0 0 ";
   appendPoint(out, w, h);
   out += "\">\n<title>Page " + std::to_string(page.number) + "</title>\n";
-  out += "<defs><clipPath id=\"cell\"><rect x=\"" + std::to_string(zoomLeft) + "\" y=\"" + std::to_string(zoomTop) +
-         "\" width=\"" + std::to_string(kTileWidth) + "\" height=\"" + std::to_string(kTileHeight) +
-         "\"/></clipPath></defs>\n";
+  out += "<defs><clipPath id=\"cell\"><rect x=\"";
+  appendNumber(out, zoomLeft - kSeamOverlap);
+  out += "\" y=\"";
+  appendNumber(out, zoomTop - kSeamOverlap);
+  out += "\" width=\"";
+  appendNumber(out, kTileWidth + 2 * kSeamOverlap);
+  out += "\" height=\"";
+  appendNumber(out, kTileHeight + 2 * kSeamOverlap);
+  out += "\"/></clipPath></defs>\n";
   out += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
   out += "<g transform=\"scale(";
   appendPoint(out, kUnitPointsX, kUnitPointsY);
