@@ -2,11 +2,10 @@
 
 #include <cstdio>
 
-#include "printer/page_output.h"
 
 namespace kestra {
 
-FilePrinter::FilePrinter(std::string folder) : folder_(std::move(folder)) {}
+FilePrinter::FilePrinter(std::string folder, PdfWriter writePdf) : folder_(std::move(folder)), writePdf_(writePdf) {}
 
 FilePrinter::~FilePrinter() = default;
 
@@ -69,7 +68,7 @@ bool FilePrinter::end() {
     std::remove(pdfPath().c_str());
     return true;
   }
-  const std::string pdfError = writePagesPdf(pages, pdfPath());
+  const std::string pdfError = writePdf_(pages, pdfPath());
   if (lastError_.empty()) lastError_ = pdfError;
   return lastError_.empty();
 }

@@ -8,12 +8,16 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "printer/dot_matrix.h"
+#include "printer/page_output.h"
 
 namespace kestra {
 
 class FilePrinter : public Printer {
  public:
-  explicit FilePrinter(std::string folder);
+  // Writes a job's pages as a PDF: empty on success, else what went wrong.
+  using PdfWriter = std::string (*)(const std::vector<PrintedPage>& pages, const std::string& path);
+
+  explicit FilePrinter(std::string folder, PdfWriter writePdf = writePagesPdf);
   ~FilePrinter() override;
   // Creates LPT1.PRN empty; when that fails, every tested send of the job fails.
   void begin() override;
@@ -36,6 +40,7 @@ class FilePrinter : public Printer {
   void write(uint8_t byte);
 
   std::string folder_;
+  PdfWriter writePdf_;
   TextOut spool_;
   bool failed_ = false;
   bool discarded_ = false;

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the browser page into build-web/site/ (static files only) and serves
+# it on http://127.0.0.1:8080/.
+#   scripts/web.sh [--port N] [--build-only]
+# Installs what is missing first (scripts/setup.sh). JOBS sets the
+# build's parallelism.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+port=8080
+serve=1
+while [ $# -gt 0 ]; do
+  case $1 in
+    --port) port=${2:?--port needs a number}; shift 2 ;;
+    --port=*) port=${1#--port=}; shift ;;
+    --build-only) serve=0; shift ;;
+    -h|--help) sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "web.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+case $port in ''|*[!0-9]*) echo "web.sh: --port needs a number" >&2; exit 2 ;; esac
+
+"$here/scripts/setup.sh" emscripten python3
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+out=$here/build-web
+# em++ finds Debian's Node.js modules (acorn) only through NODE_PATH; new
+# files must be readable (the tool chain starts with a umask of 0777).
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+umask 022
+emcmake cmake -S "$here" -B "$out/cmake" -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+cmake --build "$out/cmake" -j"$jobs" --target kestra-web
+rm -rf "$out/site.new"
+mkdir -p "$out/site.new"
+cp "$here"/web/index.html "$here"/web/kestra.js "$here"/web/kestra.css "$out/site.new/"
+cp "$out/cmake/src/kestra-web.js" "$out/cmake/src/kestra-web.wasm" "$out/site.new/"
+rm -rf "$out/site"
+mv "$out/site.new" "$out/site"
+echo "web.sh: the page is in $out/site"
+[ "$serve" -eq 1 ] || exit 0
+echo "web.sh: serving http://127.0.0.1:$port/ (Ctrl+C stops it)"
+exec python3 -m http.server --bind 127.0.0.1 --directory "$out/site" "$port"

@@ -1,0 +1,125 @@
+#include "frontends/web/web_page.h"
+
+#include <emscripten.h>
+
+#include "frontends/web/web_keys.h"
+
+namespace kestra {
+namespace {
+
+// While the program is busy, the page gets to run (keys, repaints) this often.
+constexpr double kBreathMs = 15;
+
+// Takes the page's next queued key event: its code and key go into the
+// buffers; the result is the modifier bits (bit 0 ShiftLeft, 1 ShiftRight,
+// 2 Ctrl, 3 AltLeft, 4 AltRight, 5 AltGraph), or -1 when none is queued.
+EM_JS(int, kestra_take_event, (char* code, int codeSize, char* key, int keySize), {
+  const event = Module.kestraHost.takeEvent();
+  if (!event) return -1;
+  stringToUTF8(event.code, code, codeSize);
+  stringToUTF8(event.key, key, keySize);
+  return event.mods;
+});
+
+// Suspends until an event is queued or timeoutMs has passed (-1: no limit,
+// the program then waits for a person).
+EM_ASYNC_JS(void, kestra_wait_event, (int timeoutMs), { await Module.kestraHost.waitEvent(timeoutMs); });
+
+// Whether a key event is queued.
+EM_JS(int, kestra_event_waiting, (), { return Module.kestraHost.eventWaiting() ? 1 : 0; });
+
+// Lets the page run for a moment (events, repaints) while the program is busy.
+EM_ASYNC_JS(void, kestra_breathe, (), { await Module.kestraHost.breathe(); });
+
+EM_JS(void, kestra_show_frame, (const uint8_t* bits), {
+  Module.kestraHost.showFrame(HEAPU8.subarray(bits, bits + 16000));
+});
+
+EM_JS(void, kestra_play_tone, (int frequency, int ticks), { Module.kestraHost.tone(frequency, ticks); });
+
+}  // namespace
+
+void WebPage::present() {
+  if (screen_.generation == shownGeneration_) return;
+  shownGeneration_ = screen_.generation;
+  static_assert(kScreenRowBytes * kScreenHeight == 16000);
+  kestra_show_frame(screen_.bits.data());
+}
+
+bool WebPage::takeEvent(int timeoutMs) {
+  if (timeoutMs != 0 && !kestra_event_waiting()) kestra_wait_event(timeoutMs);
+  char code[32];
+  char key[32];
+  const int mods = kestra_take_event(code, sizeof code, key, sizeof key);
+  if (mods < 0) return false;
+  WebModifiers m;
+  m.shiftLeft = mods & 1;
+  m.shiftRight = mods & 2;
+  m.ctrl = mods & 4;
+  m.altLeft = mods & 8;
+  m.altRight = mods & 16;
+  m.altGraph = mods & 32;
+  shift_ = shiftBitsOf(modsOfWeb(m));
+  if (auto raw = webKeyFor(code, key, m)) buffer_.push_back(*raw);
+  return true;
+}
+
+void WebPage::takeQueued() {
+  while (buffer_.empty() && takeEvent(0)) {
+  }
+}
+
+RawKey WebPage::pop() {
+  const RawKey key = buffer_.front();
+  buffer_.pop_front();
+  return key;
+}
+
+void WebPage::breathe() {
+  const double now = emscripten_get_now();
+  if (now - lastBreath_ < kBreathMs) return;
+  present();
+  kestra_breathe();
+  lastBreath_ = emscripten_get_now();
+}
+
+RawKey WebPage::readKey() {
+  takeQueued();
+  while (buffer_.empty()) {
+    present();
+    takeEvent(-1);
+  }
+  return pop();
+}
+
+std::optional<RawKey> WebPage::pollKey() {
+  breathe();
+  takeQueued();
+  if (buffer_.empty()) return std::nullopt;
+  return pop();
+}
+
+std::optional<RawKey> WebPage::pollKeyWithin(int ms) {
+  present();
+  const double deadline = emscripten_get_now() + ms;
+  takeQueued();
+  while (buffer_.empty()) {
+    const double left = deadline - emscripten_get_now();
+    if (left <= 0) return std::nullopt;
+    takeEvent(static_cast<int>(left) + 1);
+  }
+  return pop();
+}
+
+RawKey WebPage::waitFreshKey() {
+  while (takeEvent(0)) {
+  }
+  buffer_.clear();
+  return readKey();
+}
+
+void WebPage::tone(int frequency, int ticks) { kestra_play_tone(frequency, ticks); }
+
+void WebPage::setMode(DisplayMode) { clearScreen(screen_); }
+
+}  // namespace kestra

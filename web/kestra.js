@@ -1,0 +1,363 @@
+// The page around the program: keys in, frames out, tones, and the folder
+// of files kept in the browser's storage. No framework.
+import createKestra from './kestra-web.js';
+
+const FOLDER = '/kestra';
+const INK = 0xffe8e8e8;    // as the desktop window shows it
+const PAPER = 0xff000000;
+const TICK_SECONDS = 1 / 18.2;
+// Page files of the running program: a file from outside never replaces them.
+const PAGE_FILE = /^p\d\d\.\$\$\$$/i;
+
+const canvas = document.getElementById('screen');
+const context = canvas.getContext('2d', { alpha: false });
+const image = context.createImageData(640, 200);
+const pixels = new Uint32Array(image.data.buffer);
+const statusLine = document.getElementById('status');
+
+// What tests and measurements read (tests/web, bench/web).
+const probe = {
+  frames: 0,
+  firstFrameAt: null,     // ms after navigation
+  keyToFrame: [],         // ms from each keydown to the frame it caused
+  tones: [],              // [frequency, ticks] as the program asked
+  ended: false,
+  whenWaiting,
+  synced: () => syncing,
+};
+window.kestra = probe;
+
+// ---- keys ------------------------------------------------------------------
+
+const queue = [];
+let wake = null;              // wakes the program's wait for an event
+let waitingForPerson = false;
+let idleWaiters = [];
+let keyAt = null;             // when the key still waiting for its frame came
+const held = { ShiftLeft: false, ShiftRight: false, AltLeft: false, AltRight: false };
+
+function modifierBits(event) {
+  return (held.ShiftLeft ? 1 : 0) | (held.ShiftRight ? 2 : 0) | (event.ctrlKey ? 4 : 0) |
+    (held.AltLeft ? 8 : 0) | (held.AltRight ? 16 : 0) |
+    (event.getModifierState && event.getModifierState('AltGraph') ? 32 : 0);
+}
+
+function enqueue(code, key, mods) {
+  queue.push({ code, key, mods });
+  waitingForPerson = false;
+  if (wake) {
+    const w = wake;
+    wake = null;
+    w();
+  }
+}
+
+// Keys go to the program unless a control of the page has the focus.
+function forPage(event) {
+  const t = event.target;
+  return t instanceof HTMLElement && t !== canvas && t.closest('button, a, input') !== null &&
+    (event.key === 'Enter' || event.key === ' ' || event.key === 'Tab');
+}
+
+window.addEventListener('keydown', (event) => {
+  if (forPage(event) || event.code === 'F12') return;
+  event.preventDefault();
+  if (event.code === 'F11') {
+    if (!event.repeat) toggleFullScreen();
+    return;
+  }
+  if (event.code in held) held[event.code] = true;
+  startAudio();
+  if (!(event.code in held) && event.key !== 'Control' && event.key !== 'Meta') keyAt = performance.now();
+  enqueue(event.code, event.key, modifierBits(event));
+}, { capture: true });
+
+window.addEventListener('keyup', (event) => {
+  if (!(event.code in held)) return;
+  held[event.code] = false;
+  enqueue('', '', modifierBits(event));
+}, { capture: true });
+
+window.addEventListener('blur', () => {
+  for (const k in held) held[k] = false;
+  enqueue('', '', 0);
+});
+
+// Resolves when the program waits for a person with no key left to take.
+function whenWaiting() {
+  if (waitingForPerson && queue.length === 0) return Promise.resolve();
+  return new Promise((resolve) => idleWaiters.push(resolve));
+}
+
+function nowWaiting() {
+  waitingForPerson = true;
+  keyAt = null;
+  checkFiles();
+  const waiters = idleWaiters;
+  idleWaiters = [];
+  for (const resolve of waiters) resolve();
+}
+
+// A task boundary without setTimeout's clamping.
+const channel = new MessageChannel();
+const ticks = [];
+channel.port1.onmessage = () => ticks.shift()();
+
+const host = {
+  takeEvent: () => queue.shift() || null,
+  eventWaiting: () => queue.length > 0,
+  waitEvent(ms) {
+    return new Promise((resolve) => {
+      if (queue.length > 0) return resolve();
+      let timer = null;
+      wake = () => {
+        if (timer !== null) clearTimeout(timer);
+        resolve();
+      };
+      if (ms >= 0) {
+        timer = setTimeout(() => {
+          wake = null;
+          resolve();
+        }, ms);
+      } else {
+        nowWaiting();
+      }
+    });
+  },
+  breathe() {
+    return new Promise((resolve) => {
+      ticks.push(resolve);
+      channel.port2.postMessage(0);
+    });
+  },
+  showFrame(bits) {
+    let p = 0;
+    for (let i = 0; i < bits.length; ++i) {
+      const b = bits[i];
+      for (let m = 0x80; m !== 0; m >>= 1) pixels[p++] = b & m ? INK : PAPER;
+    }
+    context.putImageData(image, 0, 0);
+    const now = performance.now();
+    if (probe.frames++ === 0) probe.firstFrameAt = now;
+    if (keyAt !== null) {
+      probe.keyToFrame.push(now - keyAt);
+      keyAt = null;
+    }
+  },
+  tone(frequency, ticks) {
+    probe.tones.push([frequency, ticks]);
+    playTone(frequency, ticks);
+  },
+  programEnded() {
+    probe.ended = true;
+    checkFiles();
+    document.getElementById('ended').hidden = false;
+    document.getElementById('restart').focus();
+  },
+};
+
+// ---- tones -----------------------------------------------------------------
+
+let audio = null;
+let audioEnd = 0;
+
+function startAudio() {
+  if (audio === null && window.AudioContext) {
+    try {
+      audio = new AudioContext();
+    } catch {
+      audio = undefined;  // no sound; everything else works the same
+    }
+  }
+  if (audio && audio.state === 'suspended') audio.resume();
+}
+
+// Tones play one after the other, as the program sends them.
+function playTone(frequency, ticks) {
+  if (!audio || ticks <= 0) return;
+  const start = Math.max(audio.currentTime, audioEnd);
+  const end = start + ticks * TICK_SECONDS;
+  const oscillator = audio.createOscillator();
+  const gain = audio.createGain();
+  oscillator.type = 'square';
+  oscillator.frequency.value = frequency;
+  gain.gain.value = 0.06;
+  oscillator.connect(gain).connect(audio.destination);
+  oscillator.start(start);
+  oscillator.stop(end);
+  audioEnd = end;
+}
+
+// ---- full screen -----------------------------------------------------------
+
+const monitor = document.getElementById('monitor');
+
+async function toggleFullScreen() {
+  try {
+    if (document.fullscreenElement) {
+      await document.exitFullscreen();
+    } else {
+      await monitor.requestFullscreen();
+      // Takes Ctrl+W, Ctrl+T, Ctrl+N and Esc from the browser where it can.
+      if (navigator.keyboard && navigator.keyboard.lock) await navigator.keyboard.lock();
+    }
+  } catch (error) {
+    say(`Full screen is not available: ${error.message}`);
+  }
+  canvas.focus();
+}
+
+document.addEventListener('fullscreenchange', () => {
+  if (!document.fullscreenElement && navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+});
+
+// ---- files -----------------------------------------------------------------
+
+let FS = null;
+let syncing = Promise.resolve();
+let snapshot = '';
+let printedAt = null;
+
+function say(text) {
+  statusLine.textContent = text;
+}
+
+function folderFiles() {
+  const files = [];
+  for (const name of FS.readdir(FOLDER)) {
+    if (name === '.' || name === '..') continue;
+    const st = FS.stat(`${FOLDER}/${name}`);
+    if (FS.isFile(st.mode)) files.push({ name, size: st.size, mtime: st.mtime.getTime() });
+  }
+  return files.sort((a, b) => a.name.localeCompare(b.name));
+}
+
+// Called whenever the program waits for a person: a change in the folder is
+// written to the browser's storage and shown in the list.
+function checkFiles() {
+  if (!FS) return;
+  const files = folderFiles();
+  const now = files.map((f) => `${f.name}:${f.size}:${f.mtime}`).join('/');
+  if (now === snapshot) return;
+  snapshot = now;
+  sync();
+  showFiles(files);
+}
+
+function sync() {
+  syncing = syncing.then(() => new Promise((resolve) => {
+    FS.syncfs(false, (error) => {
+      if (error) say('The browser did not keep the files: they last until the page is closed.');
+      resolve();
+    });
+  }));
+  return syncing;
+}
+
+function download(name) {
+  const bytes = FS.readFile(`${FOLDER}/${name}`);
+  const type = /\.pdf$/i.test(name) ? 'application/pdf' : 'application/octet-stream';
+  const url = URL.createObjectURL(new Blob([bytes], { type }));
+  const a = document.createElement('a');
+  a.href = url;
+  a.download = name;
+  document.body.append(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 10000);
+}
+
+function showFiles(files) {
+  const list = document.getElementById('files');
+  list.replaceChildren(...files.map((f) => {
+    const li = document.createElement('li');
+    const a = document.createElement('a');
+    a.href = '#';
+    a.textContent = f.name;
+    a.title = `Download ${f.name}`;
+    a.addEventListener('click', (event) => {
+      event.preventDefault();
+      download(f.name);
+      canvas.focus();
+    });
+    const size = document.createElement('span');
+    size.textContent = `${f.size} bytes`;
+    li.append(a, size);
+    return li;
+  }));
+  const pdf = files.find((f) => f.name === 'LPT1.PDF');
+  const printed = document.getElementById('printed');
+  if (pdf && printedAt !== null && pdf.mtime !== printedAt) printed.hidden = false;
+  if (!pdf) printed.hidden = true;
+  printedAt = pdf ? pdf.mtime : 0;
+}
+
+// The name a file from the person's disk gets in the folder, or null.
+function folderName(name) {
+  const base = name.split(/[\\/]/).pop().replace(/[\u0000-\u001f]/g, '');
+  if (base === '' || base === '.' || base === '..' || PAGE_FILE.test(base)) return null;
+  return base;
+}
+
+async function copyIn(fileList) {
+  for (const file of fileList) {
+    const name = folderName(file.name);
+    if (name === null) {
+      say(`${file.name} cannot be copied in: the editor keeps its own pages under that name.`);
+      continue;
+    }
+    const path = `${FOLDER}/${name}`;
+    if (FS.analyzePath(path).exists && !window.confirm(`Replace ${name}?`)) continue;
+    FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
+    say(`${name} is in the folder: LOAD it with Alt+L.`);
+  }
+  checkFiles();
+  canvas.focus();
+}
+
+const openFile = document.getElementById('open-file');
+document.getElementById('open-button').addEventListener('click', () => openFile.click());
+openFile.addEventListener('change', () => {
+  copyIn([...openFile.files]);
+  openFile.value = '';
+});
+document.getElementById('printed-link').addEventListener('click', (event) => {
+  event.preventDefault();
+  download('LPT1.PDF');
+  canvas.focus();
+});
+document.getElementById('full-screen').addEventListener('click', toggleFullScreen);
+document.getElementById('restart').addEventListener('click', () => location.reload());
+
+document.addEventListener('dragover', (event) => {
+  event.preventDefault();
+  document.body.classList.add('dropping');
+});
+document.addEventListener('dragleave', () => document.body.classList.remove('dropping'));
+document.addEventListener('drop', (event) => {
+  event.preventDefault();
+  document.body.classList.remove('dropping');
+  if (event.dataTransfer && event.dataTransfer.files.length > 0) copyIn([...event.dataTransfer.files]);
+});
+
+// ---- start -----------------------------------------------------------------
+
+canvas.focus();
+createKestra({
+  kestraHost: host,
+  preRun: [(module) => {
+    FS = module.FS;
+    FS.mkdir(FOLDER);
+    FS.mount(FS.filesystems.IDBFS, {}, FOLDER);
+    module.addRunDependency('files');
+    FS.syncfs(true, (error) => {
+      if (error) say('The browser keeps no files here: they last until the page is closed.');
+      const files = folderFiles();
+      snapshot = files.map((f) => `${f.name}:${f.size}:${f.mtime}`).join('/');
+      showFiles(files);
+      module.removeRunDependency('files');
+    });
+  }],
+  print: (text) => console.log(text),
+  printErr: (text) => console.warn(text),
+}).catch((error) => say(`The editor could not start: ${error}`));
