@@ -53,18 +53,71 @@ std::string joined(const std::string& folder, const std::string& name) {
   return folder + '/' + name;
 }
 
+bool isOrdinaryFile(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The one ordinary file of folder that FILES shows as shown (letter case
+// aside); empty when none or several are.
+std::string shortenedMatch(const std::string& folder, const std::string& shown) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return {};
+  std::string found;
+  int matches = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string candidate = entry->d_name;
+    if (candidate.empty() || candidate.front() == '.') continue;  // FILES does not list them
+    if (!sameIgnoringCase(listedName(candidate).joined(), shown)) continue;
+    if (!isOrdinaryFile(joined(folder, candidate))) continue;
+    found = candidate;
+    ++matches;
+  }
+  ::closedir(dir);
+  return matches == 1 ? found : std::string{};
+}
+
+std::string cutTo(std::string_view text, size_t width) {
+  if (text.size() <= width) return std::string(text);
+  return std::string(text.substr(0, width - 1)) + '~';
+}
+
 }  // namespace
+
+ListedName listedName(std::string_view name) {
+  ListedName listed;
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) {
+    listed.base = cutTo(name, 8);
+    return listed;
+  }
+  listed.base = cutTo(name.substr(0, dot), 8);
+  listed.ext = cutTo(name.substr(dot + 1), 3);
+  listed.hasExt = true;
+  return listed;
+}
 
 std::string resolveFileName(std::string_view typed) {
   std::string name(typed);
   if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) name.erase(0, 2);
   std::replace(name.begin(), name.end(), '\\', '/');
-  if (name.empty() || exists(name)) return name;
+  // Always inside the current folder.
+  const size_t first = name.find_first_not_of('/');
+  if (first == std::string::npos) return {};
+  name.erase(0, first);
+  for (size_t start = 0; start <= name.size();) {
+    size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    if (name.compare(start, end - start, "..") == 0) return {};
+    start = end + 1;
+  }
+  if (exists(name)) return name;
 
   // Walk the path a part at a time, each missing part replaced by an
-  // existing one that differs only in letter case.
-  std::string path = name.front() == '/' ? "/" : "";
-  size_t start = name.front() == '/' ? 1 : 0;
+  // existing one that differs only in letter case, or the last one by the
+  // file that FILES shows shortened that way.
+  std::string path;
+  size_t start = 0;
   while (start <= name.size()) {
     size_t end = name.find('/', start);
     if (end == std::string::npos) end = name.size();
@@ -72,7 +125,9 @@ std::string resolveFileName(std::string_view typed) {
     if (!part.empty()) {
       std::string next = joined(path, part);
       if (!exists(next) && part != "." && part != "..") {
-        const std::string match = caseBlindMatch(path, part);
+        std::string match = caseBlindMatch(path, part);
+        if (match.empty() && end == name.size() && part.find('~') != std::string::npos)
+          match = shortenedMatch(path, part);
         if (!match.empty()) {
           next = joined(path, match);
         } else if (end != name.size()) {

@@ -13,9 +13,24 @@ struct DiskFailure {
   bool full = false;  // no space left on the device, or quota exceeded
 };
 
-// The path a typed name stands for: a leading drive letter and colon are
-// dropped, "\" is read as "/", and when the name does not exist an existing
-// file whose name differs only in letter case is used instead.
+// How FILES shows a name: the part before the last dot (a leading dot starts
+// no extension) cut to 8 characters and the extension to 3, a cut marked by
+// "~" in the last place kept.
+struct ListedName {
+  std::string base;
+  std::string ext;
+  bool hasExt = false;
+  std::string joined() const { return hasExt ? base + "." + ext : base; }
+};
+ListedName listedName(std::string_view name);
+
+// The path a typed name stands for, always inside the current folder: a
+// leading drive letter and colon are dropped, "\" is read as "/", a leading
+// "/" means the current folder, and a name that climbs out of it ("..")
+// stands for nothing (the empty path). When the name does not exist, an
+// existing file whose name differs only in letter case is used instead, and
+// a name shortened with "~" as FILES shows it stands for the one ordinary
+// file shown that way.
 std::string resolveFileName(std::string_view typed);
 
 // A text file written from the start (created or emptied). A pipe or a

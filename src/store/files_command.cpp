@@ -12,30 +12,17 @@ namespace kestra {
 
 namespace {
 
-constexpr int kBaseWidth = 8;
-constexpr int kExtWidth = 3;
+constexpr size_t kBaseWidth = 8;
+constexpr size_t kExtWidth = 3;
 constexpr int kNameWidth = kBaseWidth + 1 + kExtWidth;
-constexpr char kShortened = '~';
-
-// Cuts text to width, marking a cut with "~" in its last place, then pads it.
-std::string fitted(std::string_view text, int width) {
-  std::string out(text);
-  if (static_cast<int>(out.size()) > width) {
-    out.resize(static_cast<size_t>(width - 1));
-    out += kShortened;
-  }
-  out.resize(static_cast<size_t>(width), ' ');
-  return out;
-}
 
 }  // namespace
 
 std::string listingName(const std::string& name) {
-  // The extension is what follows the last dot; a leading dot starts no extension.
-  const size_t dot = name.rfind('.');
-  if (dot == std::string::npos || dot == 0) return fitted(name, kBaseWidth) + ' ' + std::string(kExtWidth, ' ');
-  return fitted(std::string_view(name).substr(0, dot), kBaseWidth) + '.' +
-         fitted(std::string_view(name).substr(dot + 1), kExtWidth);
+  ListedName listed = listedName(name);
+  listed.base.resize(kBaseWidth, ' ');
+  listed.ext.resize(kExtWidth, ' ');
+  return listed.base + (listed.hasExt ? '.' : ' ') + listed.ext;
 }
 
 void listFiles(Editor& e) {

@@ -1,5 +1,6 @@
 #include "store/page_store.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "store/disk_error.h"
@@ -104,10 +105,14 @@ void readPageRecord(Editor& e, TextIn& in) {
               e.page.cellText[n][k] = e.st.blankLine;
               p += 1;
             } else {
-              if (line.size() - p < static_cast<size_t>(kLineLength)) throw DiskFailure{};
-              e.page.cellText[n][k].put(1, std::string_view(line).substr(p, kLineLength));
-              e.page.cellText[n][k].at(1) = 'X';  // whatever the file says; it is never shown
-              p += kLineLength;
+              // Up to 31 characters: a shorter piece (its trailing spaces
+              // stripped by a text editor) fills the start of a blank slot.
+              const size_t length = std::min(line.size() - p, static_cast<size_t>(kLineLength));
+              TextLine& slot = e.page.cellText[n][k];
+              slot = e.st.blankLine;
+              slot.put(1, std::string_view(line).substr(p, length));
+              slot.at(1) = 'X';  // whatever the file says; it is never shown
+              p += length;
             }
           }
         }

@@ -36,6 +36,11 @@ TEST_F(Files, TypedNamesAreResolvedTheDosWay) {
   writeFile("Charts/Flow.kst", "");
   writeFile("exact.txt", "");
   writeFile("EXACT.TXT", "");
+  writeFile("LongFileName.kes", "");
+  writeFile("NoExtensionAtAll", "");
+  writeFile("TwinNameOne.kes", "");
+  writeFile("TwinNameTwo.kes", "");
+  writeFile("SHORT.KES", "");
   const std::pair<const char*, const char*> cases[] = {
       {"A:exact.txt", "exact.txt"},         // drive letter dropped
       {"c:EXACT.TXT", "EXACT.TXT"},         // the exact name comes first
@@ -46,6 +51,18 @@ TEST_F(Files, TypedNamesAreResolvedTheDosWay) {
       {"new.kst", "new.kst"},
       {"", ""},
       {"1:x", "1:x"},                       // not a drive letter
+      {"C:\\X.KES", "X.KES"},                 // the root is the current folder
+      {"/etc/passwd", "etc/passwd"},
+      {"\\\\charts\\flow.kst", "Charts/Flow.kst"},
+      {"..\\X.KES", ""},                     // nothing outside the folder
+      {"charts/../../x", ""},
+      {"/", ""},
+      {"LONGFIL~.KES", "LongFileName.kes"},  // as FILES shows it
+      {"longfil~.kes", "LongFileName.kes"},
+      {"NOEXTEN~", "NoExtensionAtAll"},
+      {"TWIN~.KES", "TWIN~.KES"},            // stands for none of these two
+      {"TWINNAM~.KES", "TWINNAM~.KES"},
+      {"SHORT.K~", "SHORT.K~"},              // a name FILES does not shorten
   };
   for (const auto& [typed, path] : cases) EXPECT_EQ(resolveFileName(typed), path) << typed;
 }

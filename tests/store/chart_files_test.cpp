@@ -260,13 +260,15 @@ TEST_F(ChartFiles, SaveThatCannotStoreTheCurrentPageCreatesNoFile) {
 TEST_F(ChartFiles, SaveToAFullDiskIsDiskFull) {
   struct stat info;
   if (::stat("/dev/full", &info) != 0 || !S_ISCHR(info.st_mode)) GTEST_SKIP() << "no /dev/full";
+  // Names stay inside the folder: the device is reached through a link.
+  std::filesystem::create_symlink("/dev/full", "FULL");
   t.e.st.chartSaved = 0;
-  save("/dev/full", 1);
+  save("FULL", 1);
   EXPECT_EQ(t.e.st.messageText, "DISK FULL");
   EXPECT_EQ(t.e.st.chartSaved, 0);
   ASSERT_EQ(::stat("/dev/full", &info), 0);
   EXPECT_TRUE(S_ISCHR(info.st_mode));  // written to, never replaced
-  EXPECT_EQ(folderNames(), (std::set<std::string>{"P01.$$$"}));
+  EXPECT_EQ(folderNames(), (std::set<std::string>{"P01.$$$", "FULL"}));
 }
 
 TEST_F(ChartFiles, SaveOverAnExistingChartReplacesItAndKeepsItsMode) {
@@ -343,6 +345,35 @@ TEST_F(ChartFiles, LoadReadsOnlyOrdinaryFiles) {
     EXPECT_EQ(t.e.st.messageText, "DISK ERROR");
     EXPECT_EQ(t.e.st.pageCount, 1);
   }
+}
+
+// A chart passed through a text editor that strips trailing spaces and
+// writes LF line ends loads with the same texts.
+TEST_F(ChartFiles, ChartWithStrippedLinesAndLfEndsLoadsTheSame) {
+  buildChart(3);
+  t.e.st.chartSaved = 0;
+  save("FULL.KST");
+  const std::string full = readFile("FULL.KST");
+  std::string stripped, line;
+  for (char c : full) {
+    if (c == '\r') continue;
+    if (c != '\n') {
+      line += c;
+      continue;
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    stripped += line + "\n";
+    line.clear();
+  }
+  ASSERT_LT(stripped.size(), full.size() * 9 / 10);  // much was stripped
+  writeFile("EDITED.KST", stripped);
+  t.start();
+  load("EDITED.KST");
+  EXPECT_EQ(t.e.st.diskError, 0);
+  EXPECT_EQ(t.e.st.pageCount, 3);
+  EXPECT_EQ(chartPages(), (std::vector<PageImage>{filledImage(1), filledImage(2), filledImage(3)}));
+  save("AGAIN.KST");
+  EXPECT_EQ(readFile("AGAIN.KST"), full);
 }
 
 // A pipe nobody reads, and one whose reader takes nothing while a chart
