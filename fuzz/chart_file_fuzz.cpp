@@ -5,10 +5,10 @@
 // Input: byte 0 picks the page count (1..20), byte 1 the current page, the
 // rest is the chart file.
 //
-// Checked after every LOAD: the page counters stay in range and only grow,
-// the page-file table stays a permutation, every cell holds a code 1..30;
-// pages before the current one are not touched. After a LOAD without a disk error, what SAVE then writes must load
-// back and save again to the same bytes.
+// Checked after every LOAD: the editor's invariants (tests/support), the page
+// count only grows, pages before the current one are not touched. After a
+// LOAD without a disk error, what SAVE then writes must load back and save
+// again to the same bytes.
 #include <unistd.h>
 
 #include <cstddef>
@@ -19,14 +19,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <string>
 #include <string_view>
 
+#include "frontends/headless/unattended.h"
 #include "model/editor.h"
 #include "model/model.h"
 #include "store/chart_files.h"
 #include "store/page_store.h"
+#include "support/invariants.h"
 #include "ui/workspace.h"
 
 namespace {
@@ -58,31 +59,13 @@ class TypingKeyboard : public Keyboard {
   int shiftFlags() override { return 0; }
 };
 
-class SilentTone : public Tone {
- public:
-  void tone(int, int) override {}
-};
-
-class NoDisplay : public Display {
- public:
-  bool probeColorAdapter() override { return true; }
-  void setMode(DisplayMode) override {}
-};
-
-class NoPrinter : public Printer {
- public:
-  void begin() override {}
-  bool sendTested(uint8_t) override { return true; }
-  void sendUntested(uint8_t) override {}
-  bool end() override { return true; }
-};
-
+// The unattended platform, with a keyboard that types.
 struct Rig {
   Screen screen;
   TypingKeyboard keyboard;
   SilentTone tone;
-  NoDisplay display;
-  NoPrinter printer;
+  UnattendedDisplay display{screen};
+  DiscardingPrinter printer;
   Editor e{Platform{screen, keyboard, tone, display, printer}};
 };
 
@@ -128,23 +111,10 @@ class InFolder {
   } while (0)
 
 void checkChart(const Editor& e) {
-  check(e.st.pageCount >= 1 && e.st.pageCount <= kMaxPages);
-  check(e.st.currentPage >= 1 && e.st.currentPage <= e.st.pageCount);
-  std::set<std::string> names(e.pageFileName.begin() + 1, e.pageFileName.end());
-  check(names.size() == kMaxPages);
-  for (int p = 1; p <= kMaxPages; ++p) {
-    char expected[8];
-    std::snprintf(expected, sizeof expected, "P%02d.$$$", p);
-    check(names.count(expected) == 1);
-  }
-  for (int row = 1; row <= kRows; ++row)
-    for (int col = 1; col <= kCols; ++col) {
-      const SymbolCode code = e.page.cellSymbol[row][col];
-      check(code >= 1 && code <= kSymbolCount);
-    }
-  // Position 1 of every line holds "X", whatever the file said.
-  for (int n = 1; n <= kRecoverSlot; ++n)
-    for (int k = 1; k <= kLinesPerCell; ++k) check(e.page.cellText[n][k].at(1) == 'X');
+  const std::string broken = test::brokenInvariant(e);
+  if (broken.empty()) return;
+  std::fprintf(stderr, "chart_file_fuzz: broken: %s\n", broken.c_str());
+  __builtin_trap();
 }
 
 // A fresh chart of pages pages, page p marked with its own symbol and text,

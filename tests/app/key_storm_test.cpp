@@ -37,6 +37,7 @@
 #include "platform/files.h"
 #include "store/page_store.h"
 #include "support/temp_folder.h"
+#include "support/invariants.h"
 #include "support/test_platform.h"
 #include "symbols/catalogue.h"
 #include "symbols/draw.h"
@@ -184,7 +185,7 @@ class Storm {
   StormKeyboard keyboard{*this};
   test::RecordingTone tone;
   test::FakeDisplay display;
-  test::MemoryPrinter printer;
+  MemoryPrinter printer;
   Editor e{Platform{screen, keyboard, tone, display, printer}};
 
  private:
@@ -222,25 +223,8 @@ class Storm {
   // ---- invariants ----
 
   void checkAlways() {
-    const EditorState& st = e.st;
-    STORM_EXPECT(st.pageCount >= 1 && st.pageCount <= kMaxPages, "pageCount out of 1..20");
-    STORM_EXPECT(st.currentPage >= 1 && st.currentPage <= st.pageCount, "currentPage out of 1..pageCount");
-    STORM_EXPECT(st.paletteMenu >= 1 && st.paletteMenu <= kPaletteMenus, "paletteMenu out of 1..3");
-    STORM_EXPECT(st.cursorRow >= 1 && st.cursorRow <= kRows && st.cursorCol >= 1 && st.cursorCol <= kCols,
-           "cell cursor off the grid");
-    STORM_EXPECT(st.cellX == cellCornerX(st.cursorCol) && st.cellY == cellCornerY(st.cursorRow),
-           "cellX/cellY disagree with the cursor");
-    std::set<std::string> names(e.pageFileName.begin() + 1, e.pageFileName.end());
-    STORM_EXPECT(names == pageNames_, "page-file table is no permutation of P01.$$$..P20.$$$");
-    for (int r = 1; r <= kRows; ++r)
-      for (int c = 1; c <= kCols; ++c) {
-        const SymbolCode a = e.page.cellSymbol[r][c];
-        const SymbolCode b = e.erasedSymbol[r][c];
-        STORM_EXPECT(a >= 1 && a <= kSymbolCount, "cell (" + std::to_string(r) + ", " + std::to_string(c) +
-                                                ") holds code " + std::to_string(a));
-        STORM_EXPECT(b >= 1 && b <= kSymbolCount, "ERASE copy holds code " + std::to_string(b));
-      }
-    STORM_EXPECT(st.recoverSymbol >= 1 && st.recoverSymbol <= kSymbolCount, "recoverSymbol out of 1..30");
+    const std::string broken = test::brokenInvariant(e);
+    STORM_EXPECT(broken.empty(), broken);
     for (int n = 1; n <= kRecoverSlot; ++n)
       for (int k = 1; k <= kLinesPerCell; ++k) {
         checkLine(e.page.cellText[n][k], n, k);
@@ -248,8 +232,9 @@ class Storm {
       }
   }
 
+  // Keys type only printable characters into a line.
   void checkLine(const TextLine& line, int n, int k) {
-    bool ok = line.at(1) == 'X';
+    bool ok = true;
     for (int p = 2; p <= kLineLength; ++p) ok = ok && line.at(p) >= 32;
     STORM_EXPECT(ok, "text line " + std::to_string(k) + " of cell " + std::to_string(n) + " is broken: '" +
                    std::string(line.all()) + "'");

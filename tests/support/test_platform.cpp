@@ -1,6 +1,7 @@
 #include "support/test_platform.h"
 
 #include "model/model.h"
+#include "platform/pc_keys.h"
 #include "ui/workspace.h"
 
 namespace kestra::test {
@@ -24,16 +25,6 @@ RawKey QueueKeyboard::waitFreshKey() { return readKey(); }
 
 void FakeDisplay::setMode(DisplayMode mode) { modes.push_back(mode); }
 
-bool MemoryPrinter::sendTested(uint8_t b) {
-  if (!ready) return false;
-  bytes.push_back(b);
-  return true;
-}
-
-void MemoryPrinter::sendUntested(uint8_t b) {
-  if (ready) bytes.push_back(b);
-}
-
 void TestEditor::start() {
   initEditorState(e);
   e.st.hasColorAdapter = 1;
@@ -41,24 +32,14 @@ void TestEditor::start() {
   drawWorkspace(e);
 }
 
-namespace {
-// Scan codes of the US keyboard for printable ASCII.
-uint8_t scanOf(char c) {
-  static const char* rows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`", "\\zxcvbnm,./"};
-  static const uint8_t starts[] = {0x02, 0x10, 0x1E, 0x2B};
-  static const char* shifted[] = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"~", "|ZXCVBNM<>?"};
-  if (c == ' ') return 0x39;
-  for (int r = 0; r < 4; ++r)
-    for (int i = 0; rows[r][i]; ++i)
-      if (rows[r][i] == c || shifted[r][i] == c) return static_cast<uint8_t>(starts[r] + i);
-  return 0x39;
-}
-}  // namespace
-
 void TestEditor::type(std::string_view text) {
   for (char c : text) {
-    const bool upper = (c >= 'A' && c <= 'Z') || std::string_view("!@#$%^&*()_+{}:\"~|<>?").find(c) != std::string_view::npos;
-    keyboard.push(static_cast<uint8_t>(c), scanOf(c), upper ? 2 : 0);
+    const auto k = pcCharKeyFor(c, Mods{});
+    const int shiftBits = pcCharNeedsShift(c) ? 2 : 0;  // left Shift
+    if (k)
+      keyboard.push(k->ch, k->scan, shiftBits);
+    else
+      keyboard.push(static_cast<uint8_t>(c), 0x39, shiftBits);
   }
 }
 

@@ -1,5 +1,5 @@
 // A platform for unit tests: keys from a queue, tones and modes recorded,
-// printer bytes kept in memory.
+// printer bytes kept in memory (MemoryPrinter).
 #pragma once
 
 #include <deque>
@@ -10,6 +10,7 @@
 
 #include "model/editor.h"
 #include "platform/platform.h"
+#include "printer/memory_printer.h"
 
 namespace kestra::test {
 
@@ -48,17 +49,6 @@ class FakeDisplay : public Display {
   std::vector<DisplayMode> modes;
   bool probeColorAdapter() override { return adapter; }
   void setMode(DisplayMode mode) override;
-};
-
-class MemoryPrinter : public Printer {
- public:
-  std::vector<uint8_t> bytes;
-  bool ready = true;
-  int jobs = 0;
-  void begin() override { bytes.clear(); ++jobs; }
-  bool sendTested(uint8_t b) override;
-  void sendUntested(uint8_t b) override;
-  bool end() override { return true; }
 };
 
 // An editor on the test platform.
