@@ -2,6 +2,7 @@
 // Each front end (window, headless replay, renderer) implements them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -62,6 +63,10 @@ class Printer {
   virtual bool sendTested(uint8_t byte) = 0;
   // Sends one byte without looking at the status.
   virtual void sendUntested(uint8_t byte) = 0;
+  // Sends n bytes without looking at the status, as n sendUntested calls do.
+  virtual void send(const uint8_t* bytes, size_t n) {
+    for (size_t i = 0; i < n; ++i) sendUntested(bytes[i]);
+  }
   // Ends the job (the window front end then renders the stream to a PDF);
   // false when what the job printed could not all be put out.
   virtual bool end() = 0;

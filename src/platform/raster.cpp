@@ -145,16 +145,17 @@ void captureBlock(const Screen& s, int x1, int y1, int x2, int y2, BlockImage& i
     const uint8_t* src = s.bits.data() + static_cast<size_t>(y) * kScreenRowBytes;
     uint8_t* dst = image.rows.data() + static_cast<size_t>(y - y1) * rb;
     if (sh == 0 && jLo == 0 && jHi >= rb - 2) {
-      std::memcpy(dst, src + first, static_cast<size_t>(rb));
+      std::copy_n(src + first, rb, dst);  // memcpy here became a rep movs, slow for a few bytes
     } else {
-      for (int j = 0; j < rb; ++j) {
-        if (j >= jLo && j <= jHi) {
-          const uint8_t* p = src + first + j;
-          dst[j] = static_cast<uint8_t>(sh ? (p[0] << sh) | (p[1] >> (8 - sh)) : p[0]);
-        } else {
-          dst[j] = bitsAt(src, kScreenRowBytes, x1 + 8 * j);
-        }
-      }
+      // The bytes at the row's ends one by one, those inside it in one loop.
+      const int lo = std::min(jLo, rb), hi = std::max(jHi, lo - 1);
+      for (int j = 0; j < lo; ++j) dst[j] = bitsAt(src, kScreenRowBytes, x1 + 8 * j);
+      const uint8_t* p = src + first;
+      if (sh == 0)
+        for (int j = lo; j <= hi; ++j) dst[j] = p[j];
+      else
+        for (int j = lo; j <= hi; ++j) dst[j] = static_cast<uint8_t>((p[j] << sh) | (p[j + 1] >> (8 - sh)));
+      for (int j = hi + 1; j < rb; ++j) dst[j] = bitsAt(src, kScreenRowBytes, x1 + 8 * j);
     }
     dst[rb - 1] &= lastMask;
   }

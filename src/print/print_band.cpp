@@ -1,7 +1,10 @@
 #include "print/print_band.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 
+#include "platform/bit_transpose.h"
 #include "platform/keys.h"
 #include "platform/printer_codes.h"
 
@@ -12,7 +15,6 @@ constexpr int kBandRowBytes = 120;  // 960 dots
 constexpr int kSlotBytes = 30;      // one zoom picture row, 240 dots
 constexpr int kBandRows = 64;
 constexpr int kPassRows = 8;
-
 
 }  // namespace
 
@@ -31,35 +33,33 @@ void captureCellIntoBand(Editor& e, int j) {
 
 int printBand(Editor& e) {
   Printer& printer = e.pf.printer;
+  // One pass: ESC "L" with its column bytes (when anything is printed), CR LF.
+  std::array<uint8_t, 4 + kBandRowBytes * 8 + 2> block;
   for (int p = 0; p < kBandRows / kPassRows; ++p) {
     const uint8_t* pass = e.rasterBuffer.data() + kBandRowBytes * kPassRows * p;
 
-    // Width: up to the last non-zero byte of any of the pass's rows.
-    int width = 0;
-    for (int r = 0; r < kPassRows; ++r) {
-      const uint8_t* row = pass + kBandRowBytes * r;
-      for (int b = kBandRowBytes - 1; b >= width / 8; --b)
-        if (row[b] != 0) {
-          width = 8 * (b + 1);
-          break;
-        }
-    }
+    // Width: up to the last byte with a dot in any of the pass's rows.
+    int widthBytes = kBandRowBytes;
+    auto anyDot = [&](int b) {
+      uint8_t any = 0;
+      for (int r = 0; r < kPassRows; ++r) any |= pass[kBandRowBytes * r + b];
+      return any != 0;
+    };
+    while (widthBytes > 0 && !anyDot(widthBytes - 1)) --widthBytes;
 
-    if (width > 0) {
-      printer.sendUntested(kPrinterEsc);
-      printer.sendUntested('L');
-      printer.sendUntested(static_cast<uint8_t>(width % 256));
-      printer.sendUntested(static_cast<uint8_t>(width / 256));
-      for (int b = 0; b < width / 8; ++b)
-        for (int bit = 7; bit >= 0; --bit) {
-          uint8_t column = 0;
-          for (int r = 0; r < kPassRows; ++r)
-            if ((pass[kBandRowBytes * r + b] >> bit) & 1) column |= static_cast<uint8_t>(0x80 >> r);
-          printer.sendUntested(column);
-        }
+    size_t n = 0;
+    if (widthBytes > 0) {
+      const int width = 8 * widthBytes;
+      block[n++] = kPrinterEsc;
+      block[n++] = 'L';
+      block[n++] = static_cast<uint8_t>(width % 256);
+      block[n++] = static_cast<uint8_t>(width / 256);
+      rowsToColumns(pass, kBandRowBytes, static_cast<size_t>(widthBytes), block.data() + n);
+      n += static_cast<size_t>(width);
     }
-    printer.sendUntested(kPrinterCr);
-    printer.sendUntested(kPrinterLf);
+    block[n++] = kPrinterCr;
+    block[n++] = kPrinterLf;
+    printer.send(block.data(), n);
 
     if (const auto key = e.pf.keyboard.pollKey(); key && key->scan == kScanEsc) return 1;
   }

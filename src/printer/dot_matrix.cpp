@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/bit_transpose.h"
 #include "platform/printer_codes.h"
 
 namespace kestra {
@@ -51,7 +52,17 @@ int bytesPerColumn(uint8_t m) {
 DotMatrixPrinter::DotMatrixPrinter() = default;
 
 void DotMatrixPrinter::feed(const uint8_t* bytes, size_t n) {
-  for (size_t i = 0; i < n; ++i) feed(bytes[i]);
+  for (size_t i = 0; i < n;) {
+    if (state_ == State::Columns) {
+      const size_t run = static_cast<size_t>(std::min<int64_t>(remaining_, static_cast<int64_t>(n - i)));
+      columns(bytes + i, run);
+      i += run;
+      remaining_ -= static_cast<int64_t>(run);
+      if (remaining_ == 0) state_ = State::Text;
+      continue;
+    }
+    feed(bytes[i++]);
+  }
 }
 
 void DotMatrixPrinter::feed(uint8_t byte) {
@@ -188,6 +199,41 @@ void DotMatrixPrinter::column(uint8_t bits) {
       if (bits & (0x80 >> r)) setDot(x_, y_ + r);
   }
   ++x_;
+}
+
+// A run of column bytes, as column() would take them one by one: eight
+// columns at a time turned into row bytes where the head's eight rows lie
+// on one sheet and the run starts on a byte of the sheet's rows.
+void DotMatrixPrinter::columns(const uint8_t* bits, size_t n) {
+  const int64_t sheet = y_ / kPaperRows;
+  const int64_t top = y_ % kPaperRows;
+  if (sheet >= kMaxPrinterPages || top + 8 > kPaperRows) {
+    for (size_t i = 0; i < n; ++i) column(bits[i]);
+    return;
+  }
+  uint8_t* rows = nullptr;  // the sheet's row `top`, once a dot lands on it
+  auto sheetRows = [&] {
+    if (!rows) {
+      const size_t s = static_cast<size_t>(sheet);
+      if (sheets_.size() <= s) sheets_.resize(s + 1);
+      if (sheets_[s].empty()) sheets_[s].assign(static_cast<size_t>(kPrinterRowBytes * kPaperRows), 0);
+      highestSheet_ = std::max(highestSheet_, static_cast<int>(sheet));
+      rows = sheets_[s].data() + top * kPrinterRowBytes;
+    }
+    return rows;
+  };
+  size_t i = 0;
+  // Single columns up to a byte boundary, then eight at a time, then the rest.
+  for (; i < n && x_ < kPrinterDots && x_ % 8 != 0; ++i) column(bits[i]);
+  for (; i + 8 <= n && x_ + 8 <= kPrinterDots; i += 8, x_ += 8) {
+    uint64_t block = 0;
+    for (int c = 0; c < 8; ++c) block = block << 8 | bits[i + static_cast<size_t>(c)];
+    if (block == 0) continue;
+    block = transpose8x8(block);
+    uint8_t* at = sheetRows() + x_ / 8;
+    for (int r = 0; r < 8; ++r) at[r * kPrinterRowBytes] |= static_cast<uint8_t>(block >> (56 - 8 * r));
+  }
+  for (; i < n; ++i) column(bits[i]);
 }
 
 void DotMatrixPrinter::lineFeed(int rows) {

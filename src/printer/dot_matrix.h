@@ -57,6 +57,7 @@ class DotMatrixPrinter {
   void command(uint8_t c);
   void arguments();
   void column(uint8_t bits);
+  void columns(const uint8_t* bits, size_t n);
   void lineFeed(int rows);
   void setDot(int x, int64_t row);
   void warn(const std::string& message);

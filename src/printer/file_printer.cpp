@@ -24,19 +24,19 @@ void FilePrinter::begin() {
   lastError_.clear();
 }
 
-void FilePrinter::write(uint8_t byte) {
+void FilePrinter::write(const uint8_t* bytes, size_t n) {
   if (!spool_.isOpen() || failed_) return;
   try {
-    spool_.write(std::string_view(reinterpret_cast<const char*>(&byte), 1));
+    spool_.write(std::string_view(reinterpret_cast<const char*>(bytes), n));
   } catch (const DiskFailure&) {
     failed_ = true;
     return;
   }
-  paper_->feed(byte);
+  paper_->feed(bytes, n);
 }
 
 bool FilePrinter::sendTested(uint8_t byte) {
-  write(byte);
+  write(&byte, 1);
   if (spool_.isOpen() && !failed_) {
     try {
       spool_.flush();
@@ -47,7 +47,9 @@ bool FilePrinter::sendTested(uint8_t byte) {
   return spool_.isOpen() && !failed_;
 }
 
-void FilePrinter::sendUntested(uint8_t byte) { write(byte); }
+void FilePrinter::sendUntested(uint8_t byte) { write(&byte, 1); }
+
+void FilePrinter::send(const uint8_t* bytes, size_t n) { write(bytes, n); }
 
 bool FilePrinter::end() {
   if (!paper_) return true;

@@ -24,6 +24,7 @@ class FilePrinter : public Printer {
   // Writes the byte and flushes it; false once anything could not be written.
   bool sendTested(uint8_t byte) override;
   void sendUntested(uint8_t byte) override;
+  void send(const uint8_t* bytes, size_t n) override;
   // Closes LPT1.PRN and renders what was written into LPT1.PDF (which is
   // removed when the job put nothing on paper). The PDF is written beside
   // and put in place when complete, so a failure keeps the previous one.
@@ -37,7 +38,7 @@ class FilePrinter : public Printer {
   const std::string& lastError() const { return lastError_; }
 
  private:
-  void write(uint8_t byte);
+  void write(const uint8_t* bytes, size_t n);
 
   std::string folder_;
   PdfWriter writePdf_;

@@ -1,6 +1,7 @@
 // A printer port that keeps the job's bytes in memory; always ready.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,7 @@ class MemoryPrinter : public Printer {
     return true;
   }
   void sendUntested(uint8_t byte) override { bytes.push_back(byte); }
+  void send(const uint8_t* block, size_t n) override { bytes.insert(bytes.end(), block, block + n); }
   bool end() override { return true; }
 };
 
