@@ -213,9 +213,8 @@ std::string writePagesPdf(const std::vector<PrintedPage>& pages, const std::stri
   setReproducibleDate(pdf);
   cairo_t* cr = cairo_create(pdf);
   for (const PrintedPage& page : pages) {
+    // A PDF page is white paper already: only the dots are drawn.
     cairo_pdf_surface_set_size(pdf, page.width * kPointsPerDotX, page.height * kPointsPerDotY);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
 
     cairo_surface_t* dots = pageSurface(page, false);
     cairo_pattern_t* mask = cairo_pattern_create_for_surface(dots);

@@ -152,7 +152,7 @@ TEST(PinnedOutput, TwentyPagePrintStreamPagesPdfAndPng) {
     FixedDate date;
     ASSERT_EQ(writePagesPdf(pages, dir.file("twenty.pdf")), "");
   }
-  EXPECT_TRUE(matchesPin("twenty.pdf", fileOrEmpty(dir.file("twenty.pdf")), "766fef8fd12c4585"));
+  EXPECT_TRUE(matchesPin("twenty.pdf", fileOrEmpty(dir.file("twenty.pdf")), "6ae4f654d978763c"));
 
   ASSERT_EQ(writePagesPng(pages, dir.file("twenty.png")), "");
   EXPECT_TRUE(matchesPin("twenty.png-pixels", pngPixels(pngPageNames(dir.file("twenty.png"), kMaxPages)), "a30425d8a8f35650"));
@@ -187,7 +187,7 @@ TEST(PinnedOutput, OddStreamPagesWarningsPdfAndPng) {
     FixedDate date;
     ASSERT_EQ(writePagesPdf(pages, dir.file("odd.pdf")), "");
   }
-  EXPECT_TRUE(matchesPin("odd.pdf", fileOrEmpty(dir.file("odd.pdf")), "804b943eed5982a7"));
+  EXPECT_TRUE(matchesPin("odd.pdf", fileOrEmpty(dir.file("odd.pdf")), "786934fdae8e3f71"));
   ASSERT_EQ(writePagesPng(pages, dir.file("odd.png")), "");
   EXPECT_TRUE(matchesPin("odd.png-pixels",
                          pngPixels(pngPageNames(dir.file("odd.png"), static_cast<int>(pages.size()))), "f49cd7ff24c2c81b"));
@@ -204,7 +204,7 @@ TEST(PinnedOutput, SpoolFileAndItsPdf) {
   }
   ASSERT_EQ(printer.lastError(), "");
   EXPECT_TRUE(matchesPin("LPT1.PRN", fileOrEmpty(printer.spoolPath()), "c48076f098e0b777"));
-  EXPECT_TRUE(matchesPin("LPT1.PDF", fileOrEmpty(printer.pdfPath()), "e38b3b45e1abd618"));
+  EXPECT_TRUE(matchesPin("LPT1.PDF", fileOrEmpty(printer.pdfPath()), "29ce2a593bb4e70d"));
 }
 
 struct ExampleCase {
@@ -215,9 +215,9 @@ struct ExampleCase {
 
 TEST(PinnedOutput, ExampleChartsAsRendered) {
   const ExampleCase cases[] = {
-      {"morning", "4e3ab2538dce80f9", "1441a7d90f148f02"},
-      {"order", "40207a9810d563cc", "13b0292cd4fa79b2"},
-      {"search", "87aab4b99abda972", "9e5578e06340bb89"},
+      {"morning", "bbec84e85fefe73f", "1441a7d90f148f02"},
+      {"order", "29b238ec1592a7b4", "13b0292cd4fa79b2"},
+      {"search", "0c7d8c8d92cdb798", "9e5578e06340bb89"},
   };
   for (const ExampleCase& c : cases) {
     SCOPED_TRACE(c.chart);
