@@ -50,13 +50,6 @@ inline SymbolCode codeOf(char c) {
   }
 }
 
-inline void setCursor(Editor& e, int row, int col) {
-  e.st.cursorRow = static_cast<int16_t>(row);
-  e.st.cursorCol = static_cast<int16_t>(col);
-  e.st.cellX = static_cast<int16_t>(cellCornerX(col));
-  e.st.cellY = static_cast<int16_t>(cellCornerY(row));
-}
-
 // The whole page drawn anew with the cursor cell selected, as after a page change.
 inline void showWholePage(Editor& e) {
   redrawCells(e, kWholePage);
@@ -68,7 +61,7 @@ inline long differenceFromFreshDrawing(const Editor& e) {
   test::TestEditor ref;
   ref.start();
   ref.e.page = e.page;
-  setCursor(ref.e, e.st.cursorRow, e.st.cursorCol);
+  test::placeCursor(ref.e, e.st.cursorRow, e.st.cursorCol);
   showWholePage(ref.e);
   long diff = 0;
   for (int y = 4; y < 4 + 16 * kRows; ++y)

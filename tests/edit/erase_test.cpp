@@ -64,7 +64,7 @@ TEST_P(Erase, MarksEmptiesAndCopiesBlock) {
   t.start();
   Editor& e = t.e;
   fillPage(e);
-  setCursor(e, c.row, c.col);
+  test::placeCursor(e, c.row, c.col);
   showWholePage(e);
   const ChartPage before = e.page;
   queue(t, c.keys);
@@ -112,7 +112,7 @@ TEST(EraseCommand, FirstCornerShowsMarkAndAsksForSecond) {
   test::TestEditor t;
   t.start();
   Editor& e = t.e;
-  setCursor(e, 2, 2);
+  test::placeCursor(e, 2, 2);
   showWholePage(e);  // an empty page: the highlighted cell is all set
   queue(t, {kEnter});
   EXPECT_THROW(eraseCommand(e), test::OutOfKeys);
@@ -141,7 +141,7 @@ TEST(EraseCommand, UnEraseOnSameCellBringsSymbolAndTextBack) {
   t.start();
   Editor& e = t.e;
   fillPage(e);
-  setCursor(e, 5, 3);
+  test::placeCursor(e, 5, 3);
   showWholePage(e);
   const ChartPage before = e.page;
   queue(t, {kEnter, kEnter});
@@ -222,7 +222,7 @@ TEST_P(UnErase, PastesBlockAtCursor) {
   e.st.markLeft = static_cast<int16_t>(c.left);
   e.st.markBottom = static_cast<int16_t>(c.bottom);
   e.st.markRight = static_cast<int16_t>(c.right);
-  setCursor(e, c.row, c.col);
+  test::placeCursor(e, c.row, c.col);
   showWholePage(e);
   const auto copySymbols = e.erasedSymbol;
   const auto copyTexts = e.erasedText;

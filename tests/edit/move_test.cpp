@@ -83,9 +83,9 @@ TEST_P(Move, PushesRunAlongLine) {
     e.page.cellText[n][6] = TextLine::of(letter == '.' ? "X" : letterHidden(letter));
   }
   if (c.column)
-    setCursor(e, c.cursor, kLineCol);
+    test::placeCursor(e, c.cursor, kLineCol);
   else
-    setCursor(e, kLineRow, c.cursor);
+    test::placeCursor(e, kLineRow, c.cursor);
   const ChartPage before = e.page;
   queue(t, c.keys);
   queue(t, {kEsc});
@@ -154,7 +154,7 @@ TEST(MoveCommand, ScreenShowsMovedCells) {
         e.page.cellText[cellNumber(static_cast<int>(r + 1), static_cast<int>(col + 1))][1] =
             TextLine::of("X    moved " + std::string(1, c.rows[r][col]));
       }
-    setCursor(e, c.row, c.col);
+    test::placeCursor(e, c.row, c.col);
     showWholePage(e);
     const auto before = e.page.cellSymbol;
     queue(t, {c.key, kEsc});

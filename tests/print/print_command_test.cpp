@@ -55,9 +55,8 @@ void makeChart(PrintRig& rig, const ScratchDir& dir, int pages, int current) {
   ASSERT_TRUE(fetchPage(rig.e, current));
 }
 
-void placeCursor(Editor& e, int row, int col) {
-  e.st.cursorRow = static_cast<int16_t>(row);
-  e.st.cursorCol = static_cast<int16_t>(col);
+void placeCursorCell(Editor& e, int row, int col) {
+  test::placeCursor(e, row, col);
   e.st.currentCell = static_cast<int16_t>(cellNumber(row, col));
   e.st.currentSymbol = e.page.cellSymbol[row][col];
 }
@@ -74,7 +73,7 @@ TEST(PrintCommand, OnePageChartPrintsWithoutAQuestion) {
     SCOPED_TRACE(filled ? "filled page" : "empty page");
     PrintRig rig;  // no keys: a question would throw OutOfKeys
     if (filled) fillPage(rig.e, 1);
-    placeCursor(rig.e, 5, 3);
+    placeCursorCell(rig.e, 5, 3);
     printCommand(rig.e);
     expectWholePages(rig.recorder.bytes, 1);
     EXPECT_EQ(rig.e.st.printFromFiles, 0);
@@ -168,7 +167,7 @@ TEST(PrintPages, OtherRangesStoreTheCurrentPageFirst) {
 TEST(PrintCommand, EscDuringTheFirstBandStopsWithinOnePass) {
   PrintRig rig;
   fillPage(rig.e, 2);
-  placeCursor(rig.e, 7, 2);
+  placeCursorCell(rig.e, 7, 2);
   rig.keyboard.pushPolled(27, kScanEsc, 1);
   printCommand(rig.e);
   const Commands c = commandsOf(rig.recorder.bytes);
@@ -230,7 +229,7 @@ TEST(PrintCommand, FailingPrinterIsReportedAndTheEditorGoesOn) {
     rig.recorder.failAtTested = c.failAtTested;
     fillPage(rig.e, 6);
     const ChartPage before = rig.e.page;
-    placeCursor(rig.e, 12, 4);
+    placeCursorCell(rig.e, 12, 4);
     rig.keyboard.push(' ', 0x39);  // the key that continues
     printCommand(rig.e);
 
@@ -313,7 +312,7 @@ TEST(PrintPages, PaperShowsEveryCellAsItsZoomPicture) {
   long dots = 0, mismatches = 0;
   for (int row = 1; row <= kRows; ++row)
     for (int col = 1; col <= kCols; ++col) {
-      placeCursor(rig.e, row, col);
+      placeCursorCell(rig.e, row, col);
       drawZoomView(rig.e);
       for (int y = zoomTop; y <= zoomBottom; ++y)
         for (int x = zoomLeft; x <= zoomRight; ++x) {

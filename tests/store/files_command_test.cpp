@@ -179,10 +179,7 @@ TEST(FilesCommand, EditingScreenComesBackUnchanged) {
   TempDirHere::touch("KEEP.ME");
   test::TestEditor t;
   t.start();
-  t.e.st.cursorRow = 5;
-  t.e.st.cursorCol = 3;
-  t.e.st.cellX = static_cast<int16_t>(cellCornerX(3));
-  t.e.st.cellY = static_cast<int16_t>(cellCornerY(5));
+  test::placeCursor(t.e, 5, 3);
   t.e.st.chartSaved = 0;
   t.e.st.redrawLeft = t.e.st.redrawRight = 2;
   chooseDrive(t, "A");

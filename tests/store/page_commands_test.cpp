@@ -269,10 +269,7 @@ void pressSymbolKey(Editor& e, int scan) {
 }
 
 TEST_F(PageCommands, RecoverBringsBackTheCellThatAPlacementReplaced) {
-  t.e.st.cursorRow = 2;
-  t.e.st.cursorCol = 3;
-  t.e.st.cellX = static_cast<int16_t>(cellCornerX(3));
-  t.e.st.cellY = static_cast<int16_t>(cellCornerY(2));
+  test::placeCursor(t.e, 2, 3);
   pressSymbolKey(t.e, kScanF1);
   const SymbolCode placed = t.e.page.cellSymbol[2][3];
   ASSERT_NE(placed, kEmptySymbol);
@@ -293,10 +290,7 @@ TEST_F(PageCommands, RecoverBringsBackTheCellThatAPlacementReplaced) {
   EXPECT_EQ(t.e.st.chartSaved, 0);
 
   // The copy stays: RECOVER works again on another cell.
-  t.e.st.cursorRow = 1;
-  t.e.st.cursorCol = 1;
-  t.e.st.cellX = 271;
-  t.e.st.cellY = 4;
+  test::placeCursor(t.e, 1, 1);
   selectCursorCell(t.e);
   recoverCell(t.e);
   EXPECT_EQ(t.e.page.cellSymbol[1][1], placed);

@@ -230,10 +230,7 @@ TEST_F(PageStore, StoreCurrentPageUsesTheCurrentPagesEntry) {
 }
 
 TEST_F(PageStore, ShowWholePageMovesTheCursorHome) {
-  t.e.st.cursorRow = 7;
-  t.e.st.cursorCol = 3;
-  t.e.st.cellX = static_cast<int16_t>(cellCornerX(3));
-  t.e.st.cellY = static_cast<int16_t>(cellCornerY(7));
+  test::placeCursor(t.e, 7, 3);
   t.e.st.redrawLeft = t.e.st.redrawRight = 2;
   showWholePage(t.e);
   EXPECT_EQ(t.e.st.cursorRow, 1);

@@ -25,6 +25,13 @@ RawKey QueueKeyboard::waitFreshKey() { return readKey(); }
 
 void FakeDisplay::setMode(DisplayMode mode) { modes.push_back(mode); }
 
+void placeCursor(Editor& e, int row, int col) {
+  e.st.cursorRow = static_cast<int16_t>(row);
+  e.st.cursorCol = static_cast<int16_t>(col);
+  e.st.cellX = static_cast<int16_t>(cellCornerX(col));
+  e.st.cellY = static_cast<int16_t>(cellCornerY(row));
+}
+
 void TestEditor::start() {
   initEditorState(e);
   e.st.hasColorAdapter = 1;

@@ -51,6 +51,10 @@ class FakeDisplay : public Display {
   void setMode(DisplayMode mode) override;
 };
 
+// The cell cursor's fields at (row, column) as the cursor keys leave them:
+// cursorRow, cursorCol, cellX and cellY. Nothing is drawn.
+void placeCursor(Editor& e, int row, int col);
+
 // An editor on the test platform.
 struct TestEditor {
   Screen screen;

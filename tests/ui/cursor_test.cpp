@@ -38,10 +38,7 @@ void runKeys(T& t) {
 // Moves the highlight and the cursor fields to (row, col) without a redraw.
 void putCursor(Editor& e, int row, int col) {
   toggleCellHighlight(e);
-  e.st.cursorRow = static_cast<int16_t>(row);
-  e.st.cursorCol = static_cast<int16_t>(col);
-  e.st.cellX = static_cast<int16_t>(cellCornerX(col));
-  e.st.cellY = static_cast<int16_t>(cellCornerY(row));
+  test::placeCursor(e, row, col);
   toggleCellHighlight(e);
 }
 
@@ -229,10 +226,7 @@ TEST(CellCursor, SelectCursorCellRefreshesTheCachedFacts) {
   t.start();
   t.e.page.cellSymbol[3][2] = 23;  // connector: one field at 6/15
   toggleCellHighlight(t.e);
-  t.e.st.cursorRow = 3;
-  t.e.st.cursorCol = 2;
-  t.e.st.cellX = 361;
-  t.e.st.cellY = 36;
+  test::placeCursor(t.e, 3, 2);
   t.e.st.currentField = 4;
   selectCursorCell(t.e);
   EXPECT_EQ(t.e.st.currentSymbol, 23);

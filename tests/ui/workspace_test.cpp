@@ -265,8 +265,7 @@ TEST(Workspace, HighlightTogglesBackToThePicture) {
   t.start();
   toggleCellHighlight(t.e);
   EXPECT_TRUE(cellIs(t.screen, 1, 1, 0));
-  t.e.st.cellX = 451;
-  t.e.st.cellY = 180;
+  test::placeCursor(t.e, 12, 3);
   toggleCellHighlight(t.e);
   EXPECT_TRUE(cellIs(t.screen, 12, 3, 1));
   EXPECT_EQ(solidCells(t.screen), 1);
