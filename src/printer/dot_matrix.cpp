@@ -10,7 +10,6 @@ namespace kestra {
 namespace {
 
 constexpr size_t kMaxWarnings = 40;
-constexpr int64_t kMaxRow = int64_t{kMaxPrinterPages} * kPaperRows;
 
 std::string commandName(uint8_t c) {
   if (c > 32 && c < 127) return std::string("ESC \"") + static_cast<char>(c) + "\"";

@@ -22,6 +22,7 @@ constexpr int kPrinterRowBytes = kPrinterDots / 8;
 constexpr int kPaperRows = 792;           // 11 inches at 72 dpi
 constexpr int kPictureRows = 768;         // 12 bands of 64 dot rows
 constexpr int kMaxPrinterPages = 250;     // longer streams are cut off
+constexpr int64_t kMaxRow = int64_t{kMaxPrinterPages} * kPaperRows;
 
 // One page of paper as a picture: 960 dots wide, 768 rows (or all 792 when
 // there are dots below row 768); 120 bytes a row, bit 7 the leftmost dot.
@@ -43,6 +44,9 @@ class DotMatrixPrinter {
   void feed(const uint8_t* bytes, size_t n);
   // The end of the stream: a command left incomplete is reported.
   void finish();
+  // The paper has run out (the page limit is passed): nothing further can
+  // be printed, so the rest of a stream need not be fed.
+  bool paperOut() const { return y_ >= kMaxRow; }
   // Every sheet the paper has reached or a dot has been printed on. An empty
   // stream gives no page.
   std::vector<PrintedPage> pages() const;

@@ -177,18 +177,16 @@ int runExport(const Options& o) {
 
 int run(const Options& o) {
   if (o.vector || o.format == Format::Svg || o.format == Format::Mermaid || o.format == Format::Dot) return runExport(o);
-  std::vector<uint8_t> stream;
+  DotMatrixPrinter paper;
   std::string source;
   if (!o.chart.empty()) {
-    stream = printChartFile(o.chart, o.first, o.last);
+    const std::vector<uint8_t> stream = printChartFile(o.chart, o.first, o.last);
+    paper.feed(stream.data(), stream.size());
     source = o.chart;
   } else {
-    stream = readPrinterStream(o.stream);
+    feedPrinterStream(o.stream, paper);
     source = o.stream;
   }
-
-  DotMatrixPrinter paper;
-  paper.feed(stream.data(), stream.size());
   paper.finish();
   for (const std::string& w : paper.warnings()) std::fprintf(stderr, "kestra-render: %s: %s\n", source.c_str(), w.c_str());
   const auto pages = paper.pages();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cairo.h>
 
@@ -133,6 +134,7 @@ TEST(KestraRender, BadInputIsReportedNotCrashedOn) {
   std::string onePage = " 1 \r\n";
   for (int i = 0; i < 48; ++i) onePage += " 30 \r\n";
   const std::string out = " -o '" + dir.file("out.png") + "'";
+  ASSERT_EQ(::mkfifo(dir.file("pipe.prn").c_str(), 0600), 0);  // nobody writes it: reading would wait for good
   const struct {
     const char* name;
     std::string args;
@@ -149,6 +151,8 @@ TEST(KestraRender, BadInputIsReportedNotCrashedOn) {
       {"no output", write("one4.kst", onePage), 2},
       {"missing printer stream", "--printer-stream '" + dir.file("none.prn") + "'" + out, 1},
       {"stream that prints nothing", "--printer-stream " + write("empty.prn", "\x1b@\x1b" "A\x08\x1b@") + out, 1},
+      {"endless device as a stream", "--printer-stream /dev/zero" + out, 1},
+      {"pipe as a stream", "--printer-stream '" + dir.file("pipe.prn") + "'" + out, 1},
       {"unknown option", "--frobnicate" + out, 2},
   };
   for (const auto& c : cases) {

@@ -374,5 +374,17 @@ TEST(FilePrinter, FullDiskFailsTheNextTestedSend) {
   printer.end();
 }
 
+// The paper ends after the page limit: a stream feeder can stop there.
+TEST(DotMatrix, PaperRunsOutAfterThePageLimit) {
+  DotMatrixPrinter paper;
+  const uint8_t spacing[] = {27, 'A', 8};
+  paper.feed(spacing, sizeof spacing);
+  for (int page = 0; page < kMaxPrinterPages - 1; ++page)
+    for (int line = 0; line < 99; ++line) paper.feed('\n');
+  EXPECT_FALSE(paper.paperOut());
+  for (int line = 0; line < 99; ++line) paper.feed('\n');
+  EXPECT_TRUE(paper.paperOut());
+}
+
 }  // namespace
 }  // namespace kestra::test

@@ -1,5 +1,9 @@
 #include "frontends/headless/chart_render.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +14,7 @@
 #include "frontends/headless/scratch_page_files.h"
 #include "frontends/headless/unattended.h"
 #include "model/editor.h"
+#include "platform/file_calls.h"
 #include "platform/files.h"
 #include "print/print_command.h"
 #include "printer/memory_printer.h"
@@ -105,17 +110,26 @@ std::vector<ChartPage> readChartPages(const std::string& chart, int first, int l
   return pages;
 }
 
-std::vector<uint8_t> readPrinterStream(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) throw RenderFailure{path + ": " + std::strerror(errno)};
-  std::vector<uint8_t> bytes;
-  uint8_t buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-  const bool bad = std::ferror(f);
-  std::fclose(f);
-  if (bad) throw RenderFailure{path + ": read error"};
-  return bytes;
+void feedPrinterStream(const std::string& path, DotMatrixPrinter& paper) {
+  // Only an ordinary file: a pipe or a device could block or never end.
+  const int fd = openFile(path.c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) throw RenderFailure{path + ": " + std::strerror(errno)};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw RenderFailure{path + ": not an ordinary file"};
+  }
+  std::vector<uint8_t> buffer(1 << 16);
+  for (;;) {
+    const ssize_t n = readFile(fd, buffer.data(), buffer.size());
+    if (n < 0) {
+      const int failure = errno;
+      ::close(fd);
+      throw RenderFailure{path + ": " + std::strerror(failure)};
+    }
+    if (n == 0 || (paper.feed(buffer.data(), static_cast<size_t>(n)), paper.paperOut())) break;
+  }
+  ::close(fd);
 }
 
 }  // namespace kestra

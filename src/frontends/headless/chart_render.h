@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/editor.h"
+#include "printer/dot_matrix.h"
 
 namespace kestra {
 
@@ -25,7 +26,9 @@ std::vector<uint8_t> printChartFile(const std::string& chart, int first, int las
 // Throws RenderFailure as printChartFile does.
 std::vector<ChartPage> readChartPages(const std::string& chart, int first, int last);
 
-// The bytes of a saved printer stream. Throws RenderFailure.
-std::vector<uint8_t> readPrinterStream(const std::string& path);
+// Feeds a saved printer stream, an ordinary file, to paper a piece at a
+// time, up to the end of the file or of the paper: memory stays bounded
+// whatever the file holds. Throws RenderFailure.
+void feedPrinterStream(const std::string& path, DotMatrixPrinter& paper);
 
 }  // namespace kestra
