@@ -103,6 +103,12 @@ void writeChartFile(Editor& e) {
   if (pagesRead) e.page = shown;
 }
 
+long readChartHeader(TextIn& in) {
+  const long pages = readNumberLine(in);
+  if (pages < 1) throw DiskFailure{};  // not a chart this program wrote
+  return pages;
+}
+
 void loadChart(Editor& e) {
   askFileName(e);
   if (e.st.chartFileName.empty()) return;
@@ -119,8 +125,7 @@ void readChartFile(Editor& e) {
       const std::string path = resolveFileName(st.chartFileName);
       if (namesPageFile(e, path)) throw DiskFailure{};
       chart.open(path);
-      pages = readNumberLine(chart);
-      if (pages < 1) throw DiskFailure{};  // not a chart this program wrote
+      pages = readChartHeader(chart);
     });
   });
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/editor.h"
+#include "platform/files.h"
 
 namespace kestra {
 
@@ -11,5 +12,8 @@ void loadChart(Editor& e);
 // SAVE and LOAD after the name was asked: the file named by chartFileName.
 void writeChartFile(Editor& e);
 void readChartFile(Editor& e);
+// The page count at the start of a chart file, read as LOAD reads it: a line
+// holding one whole number of at least 1. Throws DiskFailure otherwise.
+long readChartHeader(TextIn& in);
 
 }  // namespace kestra

@@ -143,6 +143,8 @@ TEST(KestraRender, BadInputIsReportedNotCrashedOn) {
       {"missing chart", "'" + dir.file("nothing.kst") + "'" + out, 1},
       {"not a chart", write("text.kst", "hello world\r\n") + out, 1},
       {"page count 0", write("zero.kst", " 0 \r\n") + out, 1},
+      {"junk after the page count", write("junk.kst", " 1 junk\r\n" + onePage.substr(5)) + out, 1},
+      {"megabytes of spaces before it", write("spaces.kst", std::string(3000000, ' ') + onePage) + out, 1},
       {"fewer pages than the header says", write("short.kst", " 2 \r\n" + onePage.substr(5)) + out, 1},
       {"a code outside 1..30", write("code.kst", " 1 \r\n 31 \r\n" + onePage.substr(11)) + out, 1},
       {"page beyond the chart", write("one.kst", onePage) + " --pages 2-2" + out, 1},

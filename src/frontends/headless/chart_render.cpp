@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "print/print_command.h"
 #include "printer/memory_printer.h"
+#include "store/chart_files.h"
 #include "store/page_store.h"
 
 namespace kestra {
@@ -32,8 +33,7 @@ void loadChartPages(Editor& e, const std::string& chart) {
   try {
     TextIn in;
     in.open(chart);
-    const long count = in.readNumber();
-    if (count < 1) throw RenderFailure{chart + ": not a KESTRA chart file (its page count is " + std::to_string(count) + ")"};
+    const long count = readChartHeader(in);  // as LOAD reads it
     if (count > kMaxPages)
       throw RenderFailure{chart + ": not a KESTRA chart file (its page count " + std::to_string(count) + " is above 20)"};
     for (int p = 1; p <= count; ++p) {
