@@ -11,7 +11,13 @@
 //   hotkey lines are back;
 // - after a SAVE without a disk error the file holds the chart page for page;
 //   after a LOAD without one the chart's pages stand from the current page on
-//   and the other pages are untouched, so a saved chart loads back as saved.
+//   and the other pages are untouched, so a saved chart loads back as saved;
+// - a model of the undo history, fed with the chart as SAVE writes it at every
+//   wait of the loop: a key that changes the chart is one step (characters
+//   typed into one field join until the cursor leaves it); after Ctrl+Z the
+//   chart is the one from before the undone step, after Ctrl+Y the one after
+//   it, nothing left to undo or redo beeps, and chartSaved says whether the
+//   chart is the one last saved.
 //
 // Keys are written as kestra-replay tokens; on a failure the whole sequence is
 // written out as a replay script that reproduces it.
@@ -163,6 +169,7 @@ class Storm {
       // A command that took fewer keys than planned is not checked.
       if (!queue_.empty()) pending_.kind = Pending::None;
       checkAtLoop();
+      checkUndo();
       if (quitting_ && ++quitTries_ > 50) fail("QUIT does not end the program");
       if (queue_.empty()) nextAction();
     } else if (++innerWaits_ > 2000) {
@@ -171,13 +178,20 @@ class Storm {
     if (queue_.empty()) queue_.push_back({innerKey()});
     const std::vector<std::string> group = queue_.front();
     queue_.pop_front();
+    if (atLoop) lastAction_ = actionOf(group);
     typeGroup(group);
   }
+
+  // The editor loop read a key without waiting for it (typed ahead).
+  void readAtLoopWithoutWait() { lastAction_.act = Act::Unknown; }
 
   int loopWaits() const { return loopWaits_; }
   int savesChecked() const { return savesChecked_; }
   int loadsChecked() const { return loadsChecked_; }
   int pageFilesChecked() const { return pageFilesChecked_; }
+  int undosChecked() const { return undosChecked_; }
+  int redosChecked() const { return redosChecked_; }
+  int deepestUndo() const { return deepestUndo_; }
   int waits() const { return waits_; }
   bool failed() const { return failed_; }
 
@@ -255,7 +269,10 @@ class Storm {
     expected.replace(20, 8, "Menu # " + std::to_string(st.paletteMenu));
     STORM_EXPECT(screen.textAt(kPromptRow, 3, 28) == expected,
            "status line reads '" + std::string(screen.textAt(kPromptRow, 3, 28)) + "'");
-    STORM_EXPECT(screen.textAt(kMessageRow, 3, 3) == "Alt", "the hotkey line is not back");
+    const std::string_view message = screen.textAt(kMessageRow, 3, 4);
+    const bool undoWord = (lastAction_.act == Act::Undo && message == "UNDO") ||
+                          (lastAction_.act == Act::Redo && message == "REDO");
+    STORM_EXPECT(undoWord || message.substr(0, 3) == "Alt", "the hotkey line is not back");
     checkPending();
   }
 
@@ -455,6 +472,170 @@ class Storm {
     ++loadsChecked_;
   }
 
+  // ---- the undo model ----
+
+  // The chart exactly as SAVE writes it.
+  std::string chartBytes() {
+    const std::vector<std::string> records = chartRecords();
+    std::string bytes = numberLine(e.st.pageCount);
+    for (int q = 1; q <= e.st.pageCount; ++q) bytes += records[static_cast<size_t>(q)];
+    return bytes;
+  }
+
+  struct Location {
+    int page = 0, cell = 0, field = 0;
+    bool operator==(const Location&) const = default;
+  };
+  Location location() const { return {e.st.currentPage, e.st.currentCell, e.st.currentField}; }
+
+  enum class Act { Unknown, Undo, Redo, Typing, TextCursor, Other };
+  struct Action {
+    Act act = Act::Unknown;
+    Location start;
+    size_t tones = 0;
+  };
+
+  Action actionOf(const std::vector<std::string>& group) {
+    Action a;
+    a.start = location();
+    a.tones = tone.tones.size();
+    if (group.size() != 1) return a;  // several keys at once: not followed
+    const auto k = parseKeyToken(group[0]);
+    if (!k) return a;
+    const int ch = k->key.ch, scan = k->key.scan;
+    const bool charRoute = (scan >= 0x02 && scan <= 0x0D) || (scan >= 0x10 && scan <= 0x1B) ||
+                           (scan >= 0x1E && scan <= 0x39) || scan == 0x4A || scan == 0x4E;
+    const bool cursor = scan == 0x47 || scan == 0x48 || scan == 0x4B || scan == 0x4D || scan == 0x4F || scan == 0x50;
+    if (ch == 0x1A && scan == 0x2C)
+      a.act = k->shift == 0 ? Act::Undo : Act::Redo;
+    else if (ch == 0x19 && scan == 0x15)
+      a.act = Act::Redo;
+    else if (charRoute && ch != 0)
+      a.act = Act::Typing;
+    else if (cursor && k->shift == 0)
+      a.act = Act::TextCursor;
+    else
+      a.act = Act::Other;
+    return a;
+  }
+
+  // Follows the history from the chart now; what went before is not known.
+  void resetModel(const std::string& now) {
+    model_.states.assign(1, now);
+    model_.pos = 0;
+    model_.saved = e.st.chartSaved == 1 ? 0 : -1;
+    model_.savedKnown = e.st.chartSaved == 1;
+    model_.bottomKnown = false;
+    model_.topKnown = false;
+    // A typing step may be open in the program where the model cannot see.
+    model_.typingOpen = true;
+    model_.typingKnown = false;
+  }
+
+  void pushState(const std::string& now) {
+    UndoModel& m = model_;
+    m.states.resize(m.pos + 1);
+    if (m.saved > static_cast<long>(m.pos)) m.saved = -1;
+    m.states.push_back(now);
+    ++m.pos;
+    m.topKnown = true;  // nothing is left to redo, in the program either
+    if (m.states.size() > static_cast<size_t>(kUndoSteps) + 1) {
+      m.states.erase(m.states.begin());
+      --m.pos;
+      m.saved = m.saved >= 1 ? m.saved - 1 : -1;
+    }
+  }
+
+  bool beepedSince(size_t tones) const {
+    for (size_t i = tones; i < tone.tones.size(); ++i)
+      if (tone.tones[i] == std::make_pair(800, 4)) return true;
+    return false;
+  }
+
+  void checkUndo() {
+    const std::string now = chartBytes();
+    UndoModel& m = model_;
+    const Action a = lastAction_;
+    if (m.states.empty()) {  // the first wait: no step yet, in the program either
+      resetModel(now);
+      m.bottomKnown = m.topKnown = m.savedKnown = true;
+      m.typingOpen = false;
+      return;
+    }
+    if (a.act == Act::Unknown) {
+      resetModel(now);
+      return;
+    }
+    const std::string& was = m.states[m.pos];
+    switch (a.act) {
+      case Act::Undo:
+      case Act::Redo: {
+        m.typingOpen = false;
+        const bool undo = a.act == Act::Undo;
+        const bool none = undo ? m.pos == 0 : m.pos + 1 == m.states.size();
+        // The program may know steps from before the model began, or after.
+        if (none && !(undo ? m.bottomKnown : m.topKnown)) {
+          resetModel(now);
+          m.typingOpen = false;
+          return;
+        }
+        if (none) {
+          STORM_EXPECT(beepedSince(a.tones), undo ? "nothing to undo, and no beep" : "nothing to redo, and no beep");
+          STORM_EXPECT(now == was, undo ? "Ctrl+Z with nothing to undo changed the chart"
+                                        : "Ctrl+Y with nothing to redo changed the chart");
+          return;
+        }
+        m.pos = undo ? m.pos - 1 : m.pos + 1;
+        STORM_EXPECT(now == m.states[m.pos], undo ? "after Ctrl+Z the saved chart is not the one before the step"
+                                                  : "after Ctrl+Y the saved chart is not the one after the step");
+        STORM_EXPECT(!m.savedKnown || e.st.chartSaved == (static_cast<long>(m.pos) == m.saved ? 1 : 0),
+                     "after " + std::string(undo ? "Ctrl+Z" : "Ctrl+Y") + " chartSaved is " +
+                         std::to_string(e.st.chartSaved));
+        if (undo) {
+          ++undosChecked_;
+          int depth = 0;
+          for (size_t i = m.pos; i + 1 < m.states.size(); ++i) ++depth;
+          deepestUndo_ = std::max(deepestUndo_, depth);
+        } else {
+          ++redosChecked_;
+        }
+        return;
+      }
+      case Act::Typing:
+        if (now != was) {
+          if (m.typingOpen && !m.typingKnown) {
+            resetModel(now);
+            return;
+          }
+          const bool joins = m.typingOpen && m.typing == a.start && m.pos + 1 == m.states.size();
+          if (joins) {
+            m.states[m.pos] = now;
+            if (m.saved == static_cast<long>(m.pos)) m.saved = -1;
+          } else {
+            pushState(now);
+            m.typingOpen = true;
+            m.typingKnown = true;
+            m.typing = a.start;
+          }
+        }
+        if (m.typingOpen && m.typingKnown && location() != m.typing) m.typingOpen = false;
+        break;
+      case Act::TextCursor:
+        STORM_EXPECT(now == was, "a plain cursor key changed the chart");
+        if (m.typingOpen && m.typingKnown && location() != m.typing) m.typingOpen = false;
+        break;
+      case Act::Other:
+      case Act::Unknown:
+        m.typingOpen = false;
+        if (now != was) pushState(now);
+        break;
+    }
+    if (e.st.chartSaved == 1) {
+      m.saved = static_cast<long>(m.pos);
+      m.savedKnown = true;
+    }
+  }
+
   // ---- keys ----
 
   int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
@@ -611,8 +792,13 @@ class Storm {
     }
     --keysLeft_;
     const int r = pick(100);
-    if (r < 88) {
+    if (r < 82) {
       queue_.push_back({singleKey()});
+      return;
+    }
+    if (r < 88) {  // a run of undos, now and then redone in part
+      for (int i = 1 + pick(chance(0.2) ? 40 : 8); i > 0; --i) queue_.push_back({"Ctrl+Z"});
+      for (int i = chance(0.5) ? pick(6) : 0; i > 0; --i) queue_.push_back({chance(0.7) ? "Ctrl+Y" : "Ctrl+Shift+Z"});
       return;
     }
     if (r < 91) {
@@ -697,6 +883,18 @@ class Storm {
   bool failed_ = false;
   int waits_ = 0, loopWaits_ = 0, innerWaits_ = 0;
   int savesChecked_ = 0, loadsChecked_ = 0, pageFilesChecked_ = 0;
+  int undosChecked_ = 0, redosChecked_ = 0, deepestUndo_ = 0;
+  struct UndoModel {
+    std::vector<std::string> states;  // the chart as saved after each step; [pos] is now
+    size_t pos = 0;
+    long saved = -1;           // the state last saved, -1 for none
+    bool savedKnown = false;   // whether saved is where the program's saved chart is
+    bool bottomKnown = false;  // whether states[0] is the chart before every step
+    bool topKnown = false;     // whether the program can redo nothing beyond states.back()
+    bool typingOpen = false, typingKnown = false;
+    Location typing;
+  } model_;
+  Action lastAction_;
   std::deque<std::vector<std::string>> queue_;
   std::vector<std::string> tokens_;
   Pending pending_;
@@ -717,7 +915,10 @@ RawKey StormKeyboard::readKey() {
   const bool atLoop = atLoop_;
   atLoop_ = false;
   justReadAtLoop_ = atLoop;
-  if (buffer_.empty()) storm_.blocked(atLoop);
+  if (buffer_.empty())
+    storm_.blocked(atLoop);
+  else if (atLoop)
+    storm_.readAtLoopWithoutWait();
   return take();
 }
 
@@ -749,6 +950,9 @@ TEST_P(KeyStorm, RandomKeysBreakNoInvariant) {
   EXPECT_GT(storm->savesChecked(), 5);
   EXPECT_GT(storm->loadsChecked(), 5);
   EXPECT_GT(storm->pageFilesChecked(), 0);
+  EXPECT_GT(storm->undosChecked(), 200);
+  EXPECT_GT(storm->redosChecked(), 20);
+  EXPECT_GT(storm->deepestUndo(), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, KeyStorm, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u),
