@@ -234,6 +234,28 @@ TEST(RenderExport, GraphsOfTheExamplesAreReadByGraphviz) {
   }
 }
 
+// The vector pictures of the documentation are what kestra-render draws now,
+// and every SVG there is well-formed XML.
+TEST(RenderExport, DocumentationPicturesAreCurrent) {
+  test::TempFolder dir;
+  const std::filesystem::path docs = std::filesystem::path(KESTRA_SOURCE_DIR) / "docs";
+  for (const char* name : {"order", "morning", "search"}) {
+    SCOPED_TRACE(name);
+    const Ran r = render(dir, example(name) + " --pages 1 -o - --format svg");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, test::fileBytes(docs / "export" / (std::string(name) + "-vector.svg")).value_or(""))
+        << "regenerate with scripts/docs.sh";
+  }
+  int svgs = 0;
+  for (const char* folder : {"export", "flow-graph"})
+    for (const auto& entry : std::filesystem::directory_iterator(docs / folder)) {
+      if (entry.path().extension() != ".svg") continue;
+      ++svgs;
+      EXPECT_EQ(shell(dir, "xmllint --noout " + quoted(entry.path())).status, 0) << entry.path();
+    }
+  EXPECT_GE(svgs, 13);
+}
+
 TEST(RenderExport, LoosePiecesAreWarnedAboutAndTheGraphIsStillWritten) {
   test::TempFolder dir;
   ChartPage p = emptyPage();
