@@ -21,6 +21,10 @@ constexpr double kUnitPointsY = 1.0;
 
 // One PDF page per vector page.
 std::string vectorPdf(const std::vector<VectorPage>& pages);
+// Frees the font caches that cairo and fontconfig keep for the process, so
+// that leak checkers see none. Call it once, after the last PDF.
+void releaseFontCaches();
+
 // One SVG document.
 std::string vectorSvg(const VectorPage& page);
 

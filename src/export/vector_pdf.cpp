@@ -3,6 +3,7 @@
 // a subset, so the PDF's text can be selected, searched and extracted.
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -43,18 +44,19 @@ double centre(int v) { return v + 0.5; }
 void shapePath(cairo_t* cr, const VectorShape& s) {
   switch (s.kind) {
     case VectorShape::Kind::Path:
-    case VectorShape::Kind::Solid:
-    {
+    case VectorShape::Kind::Solid: {
       const std::vector<UnitPoint> points = pathPoints(s);
       cairo_move_to(cr, points[0].x, points[0].y);
       for (size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x, points[i].y);
-    }
       if (s.kind == VectorShape::Kind::Solid) cairo_close_path(cr);
       break;
+    }
     case VectorShape::Kind::Dot:
       cairo_rectangle(cr, s.points[0].x, s.points[0].y, 1, 1);
       break;
     case VectorShape::Kind::Arc: {
+      // A flat ellipse would make the matrix singular and stop the document.
+      if (s.r <= 0 || s.r * s.aspect <= 0) break;
       // Counter-clockwise as seen with y down: cairo's angles run the other way.
       cairo_save(cr);
       cairo_translate(cr, centre(s.cx), centre(s.cy));
@@ -145,6 +147,11 @@ std::string vectorPdf(const std::vector<VectorPage>& pages) {
   cairo_surface_destroy(pdf);
   if (status != CAIRO_STATUS_SUCCESS) throw ExportFailure{std::string("PDF: ") + cairo_status_to_string(status)};
   return bytes;
+}
+
+void releaseFontCaches() {
+  cairo_debug_reset_static_data();
+  FcFini();
 }
 
 }  // namespace kestra

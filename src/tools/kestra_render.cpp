@@ -162,7 +162,9 @@ int runExport(const Options& o) {
   if (pages.empty()) throw RenderFailure{o.chart + ": nothing was printed"};
   try {
     if (o.format == Format::Pdf) {
-      writeOutput(o.out, vectorPdf(pages));
+      const std::string pdf = vectorPdf(pages);
+      releaseFontCaches();
+      writeOutput(o.out, pdf);
       return 0;
     }
     if (toStdout(o) && pages.size() > 1)
