@@ -168,9 +168,10 @@ TEST(RenderExport, SvgTextIsEscaped) {
             std::string::npos);
 }
 
-// The vector page, rendered by librsvg, lies on the printed page's dots and
-// the printed dots lie on it: the lines of neighbouring cells meet.
-TEST(RenderExport, SvgPageDrawsWhatThePrintedPageShows) {
+// The vector pages, drawn by librsvg (SVG) and poppler (PDF), lie on the
+// printed page's dots and the printed dots lie on them: the lines of
+// neighbouring cells meet.
+TEST(RenderExport, VectorPagesDrawWhatThePrintedPageShows) {
   test::TempFolder dir;
   // Page 2: a line down column 1 and a line across row 6 of columns 2-4.
   ChartPage lines = emptyPage();
@@ -179,6 +180,7 @@ TEST(RenderExport, SvgPageDrawsWhatThePrintedPageShows) {
   saveChart(dir.path() / "all.kes", {everySymbol(), lines});
   ASSERT_EQ(render(dir, quoted(dir.path() / "all.kes") + " -o " + quoted(dir.path() / "printed.png")).status, 0);
   ASSERT_EQ(render(dir, quoted(dir.path() / "all.kes") + " -o " + quoted(dir.path() / "all.svg")).status, 0);
+  ASSERT_EQ(render(dir, quoted(dir.path() / "all.kes") + " --vector -o " + quoted(dir.path() / "all.pdf")).status, 0);
   for (int page = 1; page <= 2; ++page) {
     SCOPED_TRACE("page " + std::to_string(page));
     const std::string n = std::to_string(page);
@@ -192,6 +194,14 @@ TEST(RenderExport, SvgPageDrawsWhatThePrintedPageShows) {
     ASSERT_EQ(vector.height, 768);
     EXPECT_GT(covered(printed, vector, 1), 0.99);
     EXPECT_GT(covered(vector, printed, 1), 0.97);
+    // The vector PDF's page, drawn by poppler, the same way.
+    ASSERT_EQ(shell(dir, "pdftoppm -png -singlefile -f " + n + " -l " + n + " -scale-to-x 960 -scale-to-y 768 " +
+                             quoted(dir.path() / "all.pdf") + " " + quoted(dir.path() / "pdf")).status,
+              0);
+    const Picture pdf = readPng(dir.path() / "pdf.png");
+    ASSERT_EQ(pdf.width, 960);
+    EXPECT_GT(covered(printed, pdf, 1), 0.99);
+    EXPECT_GT(covered(pdf, printed, 1), 0.97);
     if (page == 2) {
       // No gap where a line crosses from one cell into the next.
       for (int y = 0; y < 768; ++y) EXPECT_TRUE(vector.at(120, y)) << "gap at row " << y;
