@@ -295,6 +295,7 @@ class Builder {
         }
         if (it->second.size() > 1)
           warn(pi, n.row, n.col, std::to_string(it->second.size()) + " connectors labelled " + label + " take the flow on");
+        checkNamedPage(pi, n, label, it->second);
         for (const int to : it->second) g_.edges.push_back({from, to, FlowEdge::Kind::Connector, {}});
       }
     }
@@ -305,6 +306,19 @@ class Builder {
         warn(static_cast<size_t>(n.page - firstPage_), n.row, n.col, "no connector labelled " + label + " leads here");
       }
     }
+  }
+
+  // A split connector's lower half may name the page the flow goes on at;
+  // a partner on another page is worth a word (only pages given are known).
+  void checkNamedPage(size_t pi, const FlowNode& n, const std::string& label, const std::vector<int>& partners) {
+    const std::string lower = fieldText(pi, n.row, n.col, 2);
+    if (lower.empty() || lower.find_first_not_of("0123456789") != std::string::npos) return;
+    const int page = std::stoi(lower);
+    if (page < firstPage_ || page >= firstPage_ + static_cast<int>(pages_.size())) return;
+    for (const int to : partners)
+      if (g_.nodes[static_cast<size_t>(to)].page == page) return;
+    warn(pi, n.row, n.col, "the connector names page " + lower + ", but the connector labelled " + label +
+                               " is on page " + std::to_string(g_.nodes[static_cast<size_t>(partners[0])].page));
   }
 
   // An annotation's leader points to the symbol on its left.

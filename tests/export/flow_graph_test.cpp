@@ -219,5 +219,16 @@ TEST(FlowGraph, ConnectorsJoinAcrossPagesWhateverTheLetterCase) {
   EXPECT_EQ(warningList(g), std::vector<std::string>{});
 }
 
+TEST(FlowGraph, AConnectorNamingAnotherPageThanItsPartnersIsWarnedAbout) {
+  const FlowGraph g = graphOf({
+      {1, 1, 1, TerminalStart}, {1, 2, 1, SplitConnectorAbove, {"              C", "               2"}},
+      {2, 1, 1, TerminalStart}, {2, 2, 1, TerminalEnd},
+      {3, 1, 1, Connector, {"              C"}}, {3, 2, 1, TerminalEnd},
+  });
+  EXPECT_EQ(edgeList(g), (Edges{"p1r1c1 -> p1r2c1", "p2r1c1 -> p2r2c1", "p3r1c1 -> p3r2c1", "p1r2c1 => p3r1c1"}));
+  EXPECT_EQ(warningList(g),
+            std::vector<std::string>{"page 1, row 2, column 1: the connector names page 2, but the connector labelled C is on page 3"});
+}
+
 }  // namespace
 }  // namespace kestra
