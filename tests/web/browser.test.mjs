@@ -1,0 +1,304 @@
+// The browser page in Debian's chromium: the same keys give the same screens
+// as kestra-replay, pixel for pixel; files survive a reload; a chart opened
+// from disk is in the folder; PRINT offers a PDF that pdfinfo reads.
+//
+// Run by tests/web/run.sh, which sets KESTRA_SITE (the built page),
+// KESTRA_REPLAY (the native kestra-replay), KESTRA_NODE_MODULES (where
+// playwright-core is installed) and KESTRA_SOURCE_DIR.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+
+const env = (name) => {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set (run tests/web/run.sh)`);
+  return value;
+};
+const site = env('KESTRA_SITE');
+const replay = env('KESTRA_REPLAY');
+const source = env('KESTRA_SOURCE_DIR');
+const { chromium } = createRequire(path.join(env('KESTRA_NODE_MODULES'), 'x.js'))('playwright-core');
+const examples = fs.readdirSync(path.join(source, 'examples'))
+  .filter((name) => name.endsWith('.kes'))
+  .map((name) => path.join(source, 'examples', name));
+
+// ---- the page served as web.sh serves it -------------------------------------
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+let server;
+let origin;
+let browser;
+
+before(async () => {
+  server = http.createServer((request, response) => {
+    const name = new URL(request.url, 'http://x').pathname.replace(/^\/$/, '/index.html');
+    const file = path.join(site, path.normalize(name).replace(/^(\.\.[/\\])+/, ''));
+    fs.readFile(file, (error, data) => {
+      if (error) {
+        response.writeHead(404);
+        response.end();
+        return;
+      }
+      response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+      response.end(data);
+    });
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  origin = `http://127.0.0.1:${server.address().port}/`;
+  // Chromium's sandbox does not start as root; Playwright adds --no-sandbox
+  // itself only for its own browsers.
+  const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
+  browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+// ---- replay scripts ------------------------------------------------------------
+
+// The tokens of a replay script: words, "text" (with \" and \\) and the
+// rest; comments dropped.
+function tokens(text) {
+  const out = [];
+  let i = 0;
+  while (i < text.length) {
+    const c = text[i];
+    if (/\s/.test(c)) { ++i; continue; }
+    if (c === '#') { while (i < text.length && text[i] !== '\n') ++i; continue; }
+    if (c === '"') {
+      let s = '';
+      for (++i; i < text.length && text[i] !== '"'; ++i) s += text[i] === '\\' ? text[++i] : text[i];
+      ++i;
+      out.push({ text: s });
+      continue;
+    }
+    let w = '';
+    while (i < text.length && !/\s/.test(text[i])) w += text[i++];
+    out.push({ word: w });
+  }
+  return out;
+}
+
+const NAMED = {
+  esc: 'Escape', enter: 'Enter', tab: 'Tab', backspace: 'Backspace', space: 'Space', ins: 'Insert',
+  del: 'Delete', home: 'Home', end: 'End', pgup: 'PageUp', pgdn: 'PageDown', up: 'ArrowUp',
+  down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight', kp5: 'Numpad5', 'kp*': 'NumpadMultiply',
+  'kp-': 'NumpadSubtract', 'kp+': 'NumpadAdd',
+};
+for (let n = 1; n <= 10; ++n) NAMED[`f${n}`] = `F${n}`;
+const SHIFTED = '~!@#$%^&*()_+{}|:"<>?ABCDEFGHIJKLMNOPQRSTUVWXYZ';
+
+// A replay key token as Playwright's key press: capitals and shifted
+// symbols carry left Shift; with Ctrl or Alt a letter names its key.
+function pressOf(token) {
+  const mods = [];
+  let rest = token;
+  for (;;) {
+    const m = /^(shift|rshift|ctrl|alt)\+(.+)$/i.exec(rest);
+    if (!m) break;
+    mods.push({ shift: 'Shift', rshift: 'ShiftRight', ctrl: 'Control', alt: 'Alt' }[m[1].toLowerCase()]);
+    rest = m[2];
+  }
+  let key;
+  if (rest.length === 1) {
+    key = rest;
+    const command = mods.includes('Control') || mods.includes('Alt');
+    if (command && /[A-Za-z]/.test(key)) key = key.toLowerCase();
+    else if (SHIFTED.includes(key) && !mods.includes('Shift') && !mods.includes('ShiftRight')) mods.push('Shift');
+  } else {
+    key = NAMED[rest.toLowerCase()];
+    if (!key) throw new Error(`unknown key ${token}`);
+  }
+  return [...mods, key].join('+');
+}
+
+const charPress = (c) => (c === ' ' ? 'Space' : SHIFTED.includes(c) ? `Shift+${c}` : c);
+
+// A fresh page with its own storage, the files copied in with "Open chart…".
+async function openPage(files = []) {
+  const context = await browser.newContext({ acceptDownloads: true });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(origin);
+  await idle(page);
+  if (files.length > 0) {
+    await page.setInputFiles('#open-file', files);
+    await page.waitForFunction((n) => document.querySelectorAll('#files li').length >= n, files.length);
+  }
+  return { context, page, errors };
+}
+
+// Waits until the program waits for a person with every key taken.
+const idle = (page) => page.evaluate(() => window.kestra.whenWaiting());
+
+async function press(page, key) {
+  await page.keyboard.press(key);
+  await idle(page);
+}
+
+// The screen as 640 x 200 lit/dark pixels, from the page's canvas.
+const canvasPixels = (page) => page.evaluate(() => {
+  const canvas = document.getElementById('screen');
+  const data = canvas.getContext('2d').getImageData(0, 0, 640, 200).data;
+  let bits = '';
+  for (let i = 0; i < data.length; i += 4) bits += data[i] + data[i + 1] + data[i + 2] > 384 ? '1' : '0';
+  return bits;
+});
+
+// The same for a PNG file, decoded by the browser.
+const pngPixels = (page, file) => page.evaluate(async (base64) => {
+  const blob = await (await fetch(`data:image/png;base64,${base64}`)).blob();
+  const bitmap = await createImageBitmap(blob);
+  const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+  const context = canvas.getContext('2d');
+  context.drawImage(bitmap, 0, 0);
+  const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+  let bits = '';
+  for (let i = 0; i < data.length; i += 4) bits += data[i] + data[i + 1] + data[i + 2] > 384 ? '1' : '0';
+  return { width: bitmap.width, height: bitmap.height, bits };
+}, fs.readFileSync(file).toString('base64'));
+
+function differing(a, b) {
+  let n = 0;
+  for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) ++n;
+  return n;
+}
+
+// Runs a script through kestra-replay in a folder holding files; returns
+// the folder and the folder of its shots.
+function runReplay(script, files = []) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kestra-web-'));
+  const dir = path.join(work, 'dir');
+  const out = path.join(work, 'out');
+  fs.mkdirSync(dir);
+  fs.mkdirSync(out);
+  for (const f of files) fs.copyFileSync(f, path.join(dir, path.basename(f)));
+  const scriptFile = path.join(work, 'script.txt');
+  fs.writeFileSync(scriptFile, script);
+  execFileSync(replay, ['--dir', dir, '--out', out, scriptFile], { stdio: 'pipe' });
+  return { work, dir, out };
+}
+
+// Types the script into the page; at each shot the canvas must be the
+// replay's picture of it. Returns the shots compared.
+async function typeAndCompare(page, script, shots) {
+  const compared = [];
+  const list = tokens(script);
+  for (let i = 0; i < list.length; ++i) {
+    const t = list[i];
+    if (t.text !== undefined) {
+      for (const c of t.text) await press(page, charPress(c));
+    } else if (t.word.toLowerCase() === 'shot') {
+      const name = list[++i].word;
+      const expected = await pngPixels(page, path.join(shots, `${name}.png`));
+      assert.equal(`${expected.width}x${expected.height}`, '640x200', name);
+      const shown = await canvasPixels(page);
+      assert.equal(differing(shown, expected.bits), 0, `${name}: pixels differ from kestra-replay's`);
+      compared.push(name);
+    } else if (t.word === '{' || t.word.toLowerCase() === 'after') {
+      throw new Error(`the page's test types keys one at a time; "${t.word}" is not supported`);
+    } else {
+      await press(page, pressOf(t.word));
+    }
+  }
+  return compared;
+}
+
+// ---- the tests -----------------------------------------------------------------
+
+describe('the documentation scripts', () => {
+  const scripts = path.join(source, 'docs', 'scripts');
+  for (const name of fs.readdirSync(scripts).filter((n) => n.endsWith('.txt')).sort()) {
+    test(name, async () => {
+      const script = fs.readFileSync(path.join(scripts, name), 'utf8');
+      const run = runReplay(script, examples);
+      const { context, page, errors } = await openPage(examples);
+      try {
+        const compared = await typeAndCompare(page, script, run.out);
+        assert.ok(compared.length > 0, `${name} has no shot`);
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+        fs.rmSync(run.work, { recursive: true, force: true });
+      }
+    });
+  }
+});
+
+test('a saved chart survives a reload and LOADs back', async () => {
+  const save = 'Enter Alt+F1 "Kept across a reload" Enter Shift+Down F5 "Yes?" Alt+S Enter "kept.kes" Enter';
+  const load = 'Enter Alt+L Enter "kept.kes" Enter shot loaded';
+  const saved = runReplay(save);
+  const { context, page } = await openPage();
+  try {
+    await typeAndCompare(page, save, saved.out);
+    await page.evaluate(() => window.kestra.synced());
+    const inPage = await page.evaluate(() => [...document.querySelectorAll('#files a')].map((a) => a.textContent));
+    assert.ok(inPage.includes('kept.kes'), `the file list shows ${inPage}`);
+
+    await page.reload();
+    await idle(page);
+    await page.waitForFunction(() => document.querySelectorAll('#files li').length > 0);
+    // The file kept is the one the program on the desktop saves.
+    const link = page.locator('#files a', { hasText: 'kept.kes' });
+    const [download] = await Promise.all([page.waitForEvent('download'), link.click()]);
+    const kept = path.join(saved.work, 'downloaded.kes');
+    await download.saveAs(kept);
+    assert.ok(fs.readFileSync(kept).equals(fs.readFileSync(path.join(saved.dir, 'kept.kes'))), 'kept.kes differs');
+    await idle(page);
+    const loaded = runReplay(load, [path.join(saved.dir, 'kept.kes')]);
+    await typeAndCompare(page, load, loaded.out);
+    fs.rmSync(loaded.work, { recursive: true, force: true });
+  } finally {
+    await context.close();
+    fs.rmSync(saved.work, { recursive: true, force: true });
+  }
+});
+
+test('a chart opened from disk is in the folder FILES lists', async () => {
+  const chart = path.join(os.tmpdir(), `opened-${process.pid}.kes`);
+  fs.copyFileSync(examples.find((f) => f.endsWith('search.kes')), chart);
+  const script = 'Enter Alt+F Enter "C" Enter shot files';
+  const run = runReplay(script, [chart]);
+  const { context, page } = await openPage([chart]);
+  try {
+    await typeAndCompare(page, script, run.out);
+  } finally {
+    await context.close();
+    fs.rmSync(run.work, { recursive: true, force: true });
+    fs.rmSync(chart, { force: true });
+  }
+});
+
+test('PRINT offers LPT1.PDF, and pdfinfo reads it', async () => {
+  const morning = examples.find((f) => f.endsWith('morning.kes'));
+  const { context, page } = await openPage([morning]);
+  try {
+    for (const key of tokens('Enter Alt+L Enter "morning.kes" Enter Alt+P Enter')) {
+      if (key.text !== undefined) for (const c of key.text) await press(page, charPress(c));
+      else await press(page, pressOf(key.word));
+    }
+    await page.waitForSelector('#printed:not([hidden])');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#printed-link')]);
+    assert.equal(download.suggestedFilename(), 'LPT1.PDF');
+    const file = path.join(os.tmpdir(), `kestra-web-${process.pid}.pdf`);
+    await download.saveAs(file);
+    try {
+      const info = execFileSync('pdfinfo', [file], { encoding: 'utf8' });
+      assert.match(info, /Pages:\s+1\n/);
+      assert.match(info, /Page size:\s+576 x 768 pts/);
+    } finally {
+      fs.rmSync(file, { force: true });
+    }
+  } finally {
+    await context.close();
+  }
+});

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The browser page's tests: builds the page (scripts/web.sh --build-only),
+# installs playwright-core from npm into build-web/node, and runs
+# tests/web/*.test.mjs in Debian's chromium against the native kestra-replay
+# (KESTRA_REPLAY, default build/src/kestra-replay, built when missing).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/../.." && pwd)
+extra=(emscripten python3 chromium)
+command -v npm >/dev/null || extra+=(npm)
+"$here/scripts/setup.sh" "${extra[@]}"
+
+replay=${KESTRA_REPLAY:-$here/build/src/kestra-replay}
+if [ ! -x "$replay" ]; then
+  cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$here/build" -j"${JOBS:-$(nproc 2>/dev/null || echo 2)}" --target kestra-replay
+fi
+"$here/scripts/web.sh" --build-only
+
+node_dir=$here/build-web/node
+mkdir -p "$node_dir"
+if ! cmp -s "$here/tests/web/package-lock.json" "$node_dir/package-lock.json" ||
+   [ ! -d "$node_dir/node_modules/playwright-core" ]; then
+  cp "$here/tests/web/package.json" "$here/tests/web/package-lock.json" "$node_dir/"
+  (cd "$node_dir" && npm ci --no-audit --no-fund --loglevel=error)
+fi
+
+export KESTRA_SITE=$here/build-web/site KESTRA_REPLAY=$replay KESTRA_SOURCE_DIR=$here
+export KESTRA_NODE_MODULES=$node_dir/node_modules
+exec node --test "$here"/tests/web/*.test.mjs
