@@ -2,6 +2,7 @@
 // of files kept in the browser's storage. No framework.
 import createKestra from './kestra-web.js';
 
+performance.mark('kestra:script');
 const FOLDER = '/kestra';
 const INK = 0xffe8e8e8;    // as the desktop window shows it
 const PAPER = 0xff000000;
@@ -343,21 +344,26 @@ document.addEventListener('drop', (event) => {
 // ---- start -----------------------------------------------------------------
 
 canvas.focus();
-createKestra({
+const config = {
   kestraHost: host,
-  preRun: [(module) => {
-    FS = module.FS;
+  // Runs before the program is compiled, so that the browser's storage is
+  // read while the compiler works.
+  preInit: [() => {
+    FS = config.FS;
     FS.mkdir(FOLDER);
     FS.mount(FS.filesystems.IDBFS, {}, FOLDER);
-    module.addRunDependency('files');
+    config.addRunDependency('files');
     FS.syncfs(true, (error) => {
       if (error) say('The browser keeps no files here: they last until the page is closed.');
       const files = folderFiles();
       snapshot = files.map((f) => `${f.name}:${f.size}:${f.mtime}`).join('/');
       showFiles(files);
-      module.removeRunDependency('files');
+      performance.mark('kestra:files');
+      config.removeRunDependency('files');
     });
   }],
+  preRun: [() => performance.mark('kestra:compiled')],
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
-}).catch((error) => say(`The editor could not start: ${error}`));
+};
+createKestra(config).catch((error) => say(`The editor could not start: ${error}`));
