@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "app/editor_loop.h"
+#include "platform/keys.h"
 #include "support/test_platform.h"
 
 namespace kestra {
@@ -101,6 +105,46 @@ TEST(EditorLoop, TabAndFunctionKeysReachThePaletteAndTheCell) {
     route(t, 0, k.scan);
     EXPECT_EQ(t.e.page.cellSymbol[1][1], k.code) << std::hex << k.scan;
   }
+}
+
+// Closing the window, as the editor loop takes it before the next key.
+struct CloseWindow : ::testing::Test {
+  test::TestEditor t;
+  void SetUp() override {
+    t.start();
+    t.keyboard.closeRequests = 1;
+  }
+};
+
+TEST_F(CloseWindow, UnsavedChartAsksFirstAndNoKeepsEditing) {
+  route(t, 0, kScanF1);
+  ASSERT_EQ(t.e.st.chartSaved, 0);
+  t.type("xn");  // x is no answer: a beep, the question stays
+  EXPECT_THROW(runEditorLoop(t.e), test::OutOfKeys);
+  EXPECT_EQ(t.tone.tones, (std::vector<std::pair<int, int>>{{800, 4}}));
+  EXPECT_TRUE(t.keyboard.keys.empty());
+  EXPECT_EQ(t.e.page.cellSymbol[1][1], 1);
+  EXPECT_EQ(t.e.st.chartSaved, 0);
+  EXPECT_TRUE(t.display.modes.empty());
+  EXPECT_EQ(t.screen.textAt(kMessageRow, 3, 3), "Alt");
+  EXPECT_EQ(t.screen.textAt(kPromptRow, 3, 11), "Page 1 of 1");
+}
+
+TEST_F(CloseWindow, UnsavedChartEndsOnYes) {
+  route(t, 0, kScanF1);
+  t.type("y");
+  EXPECT_THROW(runEditorLoop(t.e), ProgramEnd);
+  EXPECT_TRUE(t.keyboard.keys.empty());
+  EXPECT_EQ(t.display.modes, std::vector<DisplayMode>{DisplayMode::Text});
+}
+
+TEST_F(CloseWindow, SavedChartEndsWithoutAQuestion) {
+  ASSERT_EQ(t.e.st.chartSaved, 1);
+  t.type("n");
+  EXPECT_THROW(runEditorLoop(t.e), ProgramEnd);
+  EXPECT_EQ(t.keyboard.keys.size(), 1u);  // nothing was asked
+  EXPECT_TRUE(t.tone.tones.empty());
+  EXPECT_EQ(t.display.modes, std::vector<DisplayMode>{DisplayMode::Text});
 }
 
 }  // namespace

@@ -23,6 +23,12 @@ std::optional<RawKey> QueueKeyboard::pollKeyWithin(int) { return std::nullopt; }
 
 RawKey QueueKeyboard::waitFreshKey() { return readKey(); }
 
+bool QueueKeyboard::takeCloseRequest() {
+  if (closeRequests == 0) return false;
+  --closeRequests;
+  return true;
+}
+
 void FakeDisplay::setMode(DisplayMode mode) { modes.push_back(mode); }
 
 void placeCursor(Editor& e, int row, int col) {

@@ -28,6 +28,7 @@ class QueueKeyboard : public Keyboard {
   std::deque<QueuedKey> keys;
   int shift = 0;
   int polls = 0;
+  int closeRequests = 0;  // window closes still to be taken
 
   void push(uint8_t ch, uint8_t scan, int shiftBits = 0) { keys.push_back({{ch, scan}, shiftBits}); }
   RawKey readKey() override;
@@ -35,6 +36,7 @@ class QueueKeyboard : public Keyboard {
   std::optional<RawKey> pollKeyWithin(int ms) override;
   RawKey waitFreshKey() override;
   int shiftFlags() override { return shift; }
+  bool takeCloseRequest() override;
 };
 
 class RecordingTone : public Tone {
