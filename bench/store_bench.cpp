@@ -1,8 +1,12 @@
 // SAVE and LOAD of a full chart, and a page turn, on files in a scratch folder.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -19,11 +23,30 @@ namespace {
 
 using namespace kestra;
 
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The current folder for as long as it lives: chart names are always
+// inside the current folder.
+class InFolder {
+ public:
+  explicit InFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~InFolder() { std::filesystem::current_path(previous_); }
+
+ private:
+  std::filesystem::path previous_;
+};
+
 // A 20-page chart with a symbol in every cell and text in every field.
 struct StoreBench : UnattendedEditor<> {
   ScratchPageFiles files{e};
+  InFolder here{files.folder()};
   StoreBench() {
-    e.st.chartFileName = (files.folder() / "FULL.KST").string();
+    e.st.chartFileName = "FULL.KST";
     constexpr SymbolCode kWithText[] = {Process, DecisionLeft, Document, Annotation, FreeText, TerminalStart};
     e.st.pageCount = kMaxPages;
     for (int p = kMaxPages; p >= 1; --p) {
@@ -51,6 +74,24 @@ void BM_SaveFullChart(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(b.e.st.chartFileName));
 }
 BENCHMARK(BM_SaveFullChart)->Unit(benchmark::kMillisecond);
+
+// The floor SAVE stands beside: the same bytes written to a new file,
+// synced and renamed over the old one.
+void BM_WriteSyncRenameChartBytes(benchmark::State& state) {
+  StoreBench b;
+  writeChartFile(b.e);
+  const std::string bytes = fileBytes(b.e.st.chartFileName);
+  for (auto _ : state) {
+    const int fd = ::open("COPY.tmp", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0 ||
+        ::close(fd) != 0 || ::rename("COPY.tmp", "COPY.KST") != 0) {
+      state.SkipWithError("the copy could not be written");
+      break;
+    }
+  }
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_WriteSyncRenameChartBytes)->Unit(benchmark::kMillisecond);
 
 void BM_LoadFullChart(benchmark::State& state) {
   StoreBench b;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "model/text_line.h"
@@ -140,6 +141,9 @@ struct Editor {
   std::array<std::string, kMenuCommands + 1> menuName;
   TextFieldTable fields;
   std::array<std::string, kMaxPages + 1> pageFileName;
+  // Page files whose last write failed part-way and could not be put back
+  // as they were: never read as a page until written whole again.
+  std::set<std::string> pageFilesNotWhole;
 };
 
 }  // namespace kestra

@@ -62,6 +62,14 @@ int renameFile(const char* from, const char* to) {
   return ::rename(from, to);
 }
 
+int truncateFile(int fd, off_t length) {
+  if (failing(FileCall::Truncate)) return -1;
+  int result;
+  do result = ::ftruncate(fd, length);
+  while (result < 0 && errno == EINTR);
+  return result;
+}
+
 int makeTempFile(char* pattern) {
   if (failing(FileCall::Open)) return -1;
   return ::mkostemp(pattern, O_CLOEXEC);

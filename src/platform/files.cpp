@@ -327,6 +327,77 @@ void ReplacingTextOut::abandon() {
   }
 }
 
+// ---- InPlaceTextOut ----
+
+namespace {
+
+// What an in-place rewrite keeps to put back; a page record is a few KB.
+constexpr off_t kMaxKeptBytes = 1 << 20;
+
+}  // namespace
+
+InPlaceTextOut::~InPlaceTextOut() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void InPlaceTextOut::create(const std::string& path) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  oldKept_ = true;
+  old_.clear();
+  bytes_.clear();
+  out_.captureInto(bytes_);
+  const int fd = openFile(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK, 0666);
+  if (fd < 0) throwDiskFailure(errno);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const int failure = errno;
+    ::close(fd);
+    throwDiskFailure(failure);
+  }
+  ordinary_ = S_ISREG(info.st_mode);
+  if (ordinary_ && info.st_size > kMaxKeptBytes) {
+    ::close(fd);  // not a file this program wrote: it is not overwritten
+    throw DiskFailure{};
+  }
+  if (ordinary_) {
+    old_.resize(static_cast<size_t>(info.st_size));
+    size_t got = 0;
+    while (got < old_.size()) {
+      const ssize_t n = readFile(fd, old_.data() + got, old_.size() - got);
+      if (n <= 0) {
+        const int failure = n < 0 ? errno : EIO;
+        ::close(fd);
+        throwDiskFailure(failure);
+      }
+      got += static_cast<size_t>(n);
+    }
+  }
+  fd_ = fd;
+}
+
+void InPlaceTextOut::commit() {
+  if (fd_ < 0) throw DiskFailure{};
+  out_.close();
+  int failure = 0;
+  if (ordinary_ && ::lseek(fd_, 0, SEEK_SET) != 0) failure = errno;
+  if (failure == 0 && !writeAll(fd_, bytes_.data(), bytes_.size())) failure = errno != 0 ? errno : EIO;
+  if (failure == 0 && ordinary_ && truncateFile(fd_, static_cast<off_t>(bytes_.size())) != 0) failure = errno;
+  if (failure != 0) putOldBack();
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0 && failure == 0 && errno != EINTR) {
+    failure = errno;
+    oldKept_ = false;  // the new bytes may or may not have reached the disk
+  }
+  if (failure != 0) throwDiskFailure(failure);
+}
+
+void InPlaceTextOut::putOldBack() {
+  oldKept_ = ordinary_ && ::lseek(fd_, 0, SEEK_SET) == 0 && writeAll(fd_, old_.data(), old_.size()) &&
+             truncateFile(fd_, static_cast<off_t>(old_.size())) == 0;
+}
+
 // ---- TextIn ----
 
 TextIn::~TextIn() { close(); }

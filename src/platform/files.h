@@ -62,6 +62,37 @@ class TextOut {
   std::string* sink_ = nullptr;
 };
 
+// A file written over where it lies: opened without emptying it, written
+// from the start and cut to the new length on commit, so that the file keeps
+// its blocks (emptying a file and writing it anew, or renaming a new one over
+// it, makes the file system free and write back its blocks at once). What the
+// file held is read first and, when the rewrite fails, written back: the file
+// is then the old one, unless that failed too (oldKept() is false). Nothing
+// touches the file before commit. A file that is not an ordinary one (a
+// device) is written directly.
+class InPlaceTextOut {
+ public:
+  InPlaceTextOut() = default;
+  InPlaceTextOut(const InPlaceTextOut&) = delete;
+  InPlaceTextOut& operator=(const InPlaceTextOut&) = delete;
+  ~InPlaceTextOut();  // an uncommitted file is left as it was
+  void create(const std::string& path);
+  // The new bytes are gathered here until commit.
+  TextOut& out() { return out_; }
+  void commit();
+  // After a failed create or commit: whether the file holds what it held before.
+  bool oldKept() const { return oldKept_; }
+
+ private:
+  void putOldBack();
+  int fd_ = -1;
+  bool ordinary_ = false;
+  bool oldKept_ = true;
+  std::string old_;
+  std::string bytes_;
+  TextOut out_;
+};
+
 // A file written so that the one it replaces stays as it was until the new
 // one is complete: the bytes go to a temporary file in the same folder,
 // ".NAME.kestra-PID-XXXXXX", that takes the old one's place only on commit.

@@ -145,10 +145,8 @@ void readChartFile(Editor& e) {
         break;
       }
       if (p == st.currentPage) first = e.page;  // in memory whatever happens to its file
-      // A page of the chart that is replaced keeps its file until the new one is whole.
-      const bool keepOld = p != st.currentPage && p <= oldCount;
-      const std::string& name = e.pageFileName[p];
-      if (!guarded(e, [&] { keepOld ? replacePageFile(e, name) : writePageFile(e, name); })) {
+      // A page file that cannot be written whole gets its old record back.
+      if (!guarded(e, [&] { writePageFile(e, e.pageFileName[p]); })) {
         uncopied = p == st.currentPage ? p + 1 : p;
         break;
       }

@@ -129,17 +129,16 @@ void readPageRecord(Editor& e, TextIn& in) {
 }
 
 void writePageFile(Editor& e, const std::string& fileName) {
-  TextOut out;
-  out.create(fileName);
-  writePageRecord(e, out);
-  out.close();
-}
-
-void replacePageFile(Editor& e, const std::string& fileName) {
-  ReplacingTextOut out;
-  out.create(fileName);
-  writePageRecord(e, out.out());
-  out.commit();
+  InPlaceTextOut file;
+  try {
+    file.create(fileName);
+    writePageRecord(e, file.out());
+    file.commit();
+  } catch (const DiskFailure&) {
+    if (!file.oldKept()) e.pageFilesNotWhole.insert(fileName);
+    throw;
+  }
+  e.pageFilesNotWhole.erase(fileName);
 }
 
 void readPageFile(Editor& e, int page) {
@@ -147,6 +146,7 @@ void readPageFile(Editor& e, int page) {
   // The working page stays as it was until the whole record has been read.
   const ChartPage kept = e.page;
   try {
+    if (e.pageFilesNotWhole.count(e.pageFileName[page]) != 0) throw DiskFailure{};
     TextIn in;
     in.open(e.pageFileName[page]);
     readPageRecord(e, in);

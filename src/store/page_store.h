@@ -18,12 +18,12 @@ std::string numberLine(long value);
 // of the file, throws DiskFailure.
 long readNumberLine(TextIn& in);
 // The unguarded steps of storePage and fetchPage; both throw DiskFailure. A
-// page file that cannot be read leaves the working page as it was.
+// page file that cannot be read leaves the working page as it was. A page
+// file is rewritten in place; when that fails its old record is put back,
+// and one that could not be put back is not read again (it is in
+// pageFilesNotWhole) until a write of it succeeds.
 void writePageFile(Editor& e, const std::string& fileName);
 void readPageFile(Editor& e, int page);
-// As writePageFile, but the old file stays as it was until the new one is
-// complete (slower: the new file is synced and renamed into place).
-void replacePageFile(Editor& e, const std::string& fileName);
 // Guarded: on failure the disk error is reported and false returned. A page
 // that could not be read must not become current: its callers stay where
 // they were, so that the working page is never stored over an unread file.

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_calls.h"
+#include "support/file_faults.h"
 #include "support/temp_folder.h"
 
 namespace kestra {
@@ -129,6 +131,79 @@ TEST_F(Files, FailuresTellAFullDiskApart) {
               }),
               2);
   }
+}
+
+TEST_F(Files, InPlaceRewriteKeepsTheFileAndCutsItToTheNewLength) {
+  writeFile("page.txt", "a long old content of the page");
+  struct stat before {};
+  ASSERT_EQ(::stat("page.txt", &before), 0);
+  for (const std::string text : {"short", "a much longer new content than the old one was", ""}) {
+    const std::string previous = readFile("page.txt");
+    InPlaceTextOut out;
+    out.create("page.txt");
+    out.out().write(text);
+    EXPECT_EQ(readFile("page.txt"), previous) << "nothing is written before commit";
+    out.commit();
+    EXPECT_EQ(readFile("page.txt"), text);
+    struct stat after {};
+    ASSERT_EQ(::stat("page.txt", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file is rewritten where it lies, not replaced";
+  }
+  {
+    InPlaceTextOut uncommitted;
+    writeFile("page.txt", "kept");
+    uncommitted.create("page.txt");
+    uncommitted.out().write("never written");
+  }
+  EXPECT_EQ(readFile("page.txt"), "kept");
+  InPlaceTextOut fresh;
+  fresh.create("new.txt");
+  fresh.out().write("new");
+  fresh.commit();
+  EXPECT_EQ(readFile("new.txt"), "new");
+}
+
+TEST_F(Files, InPlaceRewriteThatFailsPutsTheOldBytesBack) {
+  const std::string old = "the old record, longer than the new one";
+  auto rewrite = [](const std::string& text) {
+    InPlaceTextOut out;
+    try {
+      out.create("page.txt");
+      out.out().write(text);
+      out.commit();
+    } catch (const DiskFailure&) {
+      EXPECT_TRUE(out.oldKept());
+      return false;
+    }
+    return true;
+  };
+  for (const std::string& text : {std::string("short"), old + old}) {
+    writeFile("page.txt", old);
+    int calls = 0;
+    {
+      test::FileFaultAt count(0, 0);
+      ASSERT_TRUE(rewrite(text));
+      calls = count.calls();
+    }
+    ASSERT_GE(calls, 4) << "open, read, write, ftruncate";
+    for (int errnum : {ENOSPC, EIO})
+      for (int n = 1; n <= calls; ++n) {
+        writeFile("page.txt", old);
+        test::FileFaultAt fault(n, errnum);
+        EXPECT_FALSE(rewrite(text)) << fault.failedCall();
+        EXPECT_EQ(readFile("page.txt"), old) << "call " << n << " (" << fault.failedCall() << ") failed";
+      }
+  }
+
+  // A disk that takes no write at all: the old bytes cannot be put back.
+  writeFile("page.txt", old);
+  setFileFaultHook([](FileCall call) { return call == FileCall::Write ? EIO : 0; });
+  InPlaceTextOut out;
+  out.create("page.txt");
+  out.out().write("new");
+  EXPECT_THROW(out.commit(), DiskFailure);
+  setFileFaultHook(nullptr);
+  EXPECT_FALSE(out.oldKept());
 }
 
 TEST_F(Files, ListingHoldsOrdinaryVisibleFilesOnly) {

@@ -3,8 +3,10 @@
 #include <random>
 #include <string>
 
+#include "platform/file_calls.h"
 #include "store/page_store.h"
 #include "store_rig.h"
+#include "support/file_faults.h"
 #include "symbols/catalogue.h"
 
 namespace kestra::test {
@@ -219,6 +221,47 @@ TEST_F(PageStore, StoringIntoAMissingFolderIsDiskError) {
   anyKey();
   EXPECT_FALSE(storePage(t.e, "no-such-folder/P01.$$$"));
   EXPECT_EQ(t.e.st.messageText, "DISK ERROR");
+}
+
+TEST_F(PageStore, FailedRewriteKeepsTheOldRecordInTheFile) {
+  fillPage(1);
+  ASSERT_TRUE(storePage(t.e, "P.$$$"));
+  const std::string old = readFile("P.$$$");
+  fillPage(2);
+  for (int n = 1; n <= 4; ++n) {  // open, read, write, ftruncate
+    anyKey();
+    FileFaultAt fault(n, ENOSPC);
+    EXPECT_FALSE(storePage(t.e, "P.$$$")) << n;
+    EXPECT_EQ(t.e.st.messageText, "DISK FULL");
+    EXPECT_EQ(readFile("P.$$$"), old) << fault.failedCall();
+  }
+  EXPECT_TRUE(t.e.pageFilesNotWhole.empty());
+}
+
+TEST_F(PageStore, PageFileThatCouldNotBePutBackIsNotReadUntilWrittenWhole) {
+  t.e.st.pageCount = 2;
+  fillPage(2);
+  ASSERT_TRUE(storePage(t.e, t.e.pageFileName[2]));
+  fillPage(5);
+  // No write reaches the disk: the old record cannot be put back either.
+  anyKey();
+  setFileFaultHook([](FileCall call) { return call == FileCall::Write ? EIO : 0; });
+  EXPECT_FALSE(storePage(t.e, t.e.pageFileName[2]));
+  setFileFaultHook(nullptr);
+  EXPECT_EQ(t.e.pageFilesNotWhole.count(t.e.pageFileName[2]), 1u);
+
+  fillPage(7);
+  anyKey();
+  EXPECT_FALSE(fetchPage(t.e, 2)) << "a file whose write failed is never read as a page";
+  EXPECT_EQ(t.e.st.messageText, "DISK ERROR");
+  EXPECT_EQ(pageImage(), filledImage(7));
+
+  fillPage(5);
+  ASSERT_TRUE(storePage(t.e, t.e.pageFileName[2]));
+  EXPECT_TRUE(t.e.pageFilesNotWhole.empty());
+  clearGrid(t.e);
+  ASSERT_TRUE(fetchPage(t.e, 2));
+  EXPECT_EQ(pageImage(), filledImage(5));
 }
 
 TEST_F(PageStore, StoreCurrentPageUsesTheCurrentPagesEntry) {

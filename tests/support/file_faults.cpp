@@ -10,6 +10,7 @@ const char* callName(FileCall call) {
     case FileCall::Write: return "write";
     case FileCall::Sync: return "fsync";
     case FileCall::Rename: return "rename";
+    case FileCall::Truncate: return "ftruncate";
   }
   return "?";
 }
