@@ -149,13 +149,26 @@ const host = {
     probe.tones.push([frequency, ticks]);
     playTone(frequency, ticks);
   },
+  setUnsaved(value) {
+    unsaved = value;
+  },
   programEnded() {
+    unsaved = false;
     probe.ended = true;
     checkFiles();
     document.getElementById('ended').hidden = false;
     document.getElementById('restart').focus();
   },
 };
+
+// Closing or reloading the tab with changes that are not saved asks first,
+// as QUIT does (the files themselves are always kept).
+let unsaved = false;
+window.addEventListener('beforeunload', (event) => {
+  if (!unsaved) return;
+  event.preventDefault();
+  event.returnValue = '';
+});
 
 // ---- tones -----------------------------------------------------------------
 

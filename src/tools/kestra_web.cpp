@@ -21,10 +21,12 @@ int main() {
   kestra::FilePrinter printer(".", kestra::writePagesImagePdf);
   kestra::WebPage page(screen);
   kestra::Editor editor(kestra::Platform{screen, page, page, page, printer});
+  page.setUnsavedProbe([&editor] { return editor.st.chartSaved == 0; });
   try {
     kestra::runControlLoop(editor);
   } catch (const kestra::ProgramEnd&) {
   }
+  page.setUnsavedProbe(nullptr);
   page.present();
   kestra_program_ended();
   return 0;

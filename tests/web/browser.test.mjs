@@ -187,6 +187,14 @@ function runReplay(script, files = []) {
   return { work, dir, out };
 }
 
+// Types the keys of a script without shots.
+async function typeKeys(page, script) {
+  for (const t of tokens(script)) {
+    if (t.text !== undefined) for (const c of t.text) await press(page, charPress(c));
+    else await press(page, pressOf(t.word));
+  }
+}
+
 // Types the script into the page; at each shot the canvas must be the
 // replay's picture of it. Returns the shots compared.
 async function typeAndCompare(page, script, shots) {
@@ -224,6 +232,10 @@ describe('the documentation scripts', () => {
       try {
         const compared = await typeAndCompare(page, script, run.out);
         assert.ok(compared.length > 0, `${name} has no shot`);
+        // The same tones, in order, as kestra-replay's event log.
+        const tones = fs.readFileSync(path.join(run.out, 'events.log'), 'utf8').split('\n')
+          .filter((line) => line.startsWith('tone ')).map((line) => line.split(' ').slice(1).map(Number));
+        assert.deepEqual(await page.evaluate(() => window.kestra.tones), tones);
         assert.deepEqual(errors, []);
       } finally {
         await context.close();
@@ -282,10 +294,7 @@ test('PRINT offers LPT1.PDF, and pdfinfo reads it', async () => {
   const morning = examples.find((f) => f.endsWith('morning.kes'));
   const { context, page } = await openPage([morning]);
   try {
-    for (const key of tokens('Enter Alt+L Enter "morning.kes" Enter Alt+P Enter')) {
-      if (key.text !== undefined) for (const c of key.text) await press(page, charPress(c));
-      else await press(page, pressOf(key.word));
-    }
+    await typeKeys(page, 'Enter Alt+L Enter "morning.kes" Enter Alt+P Enter');
     await page.waitForSelector('#printed:not([hidden])');
     const [download] = await Promise.all([page.waitForEvent('download'), page.click('#printed-link')]);
     assert.equal(download.suggestedFilename(), 'LPT1.PDF');
@@ -298,6 +307,29 @@ test('PRINT offers LPT1.PDF, and pdfinfo reads it', async () => {
     } finally {
       fs.rmSync(file, { force: true });
     }
+  } finally {
+    await context.close();
+  }
+});
+
+test('closing the tab with changes not saved asks first, and not after SAVE', async () => {
+  const { context, page } = await openPage();
+  try {
+    const asked = [];
+    page.on('dialog', (dialog) => {
+      asked.push(dialog.type());
+      dialog.dismiss();
+    });
+    await typeKeys(page, 'Enter Alt+F1 "Unsaved"');
+    await page.close({ runBeforeUnload: true });
+    await page.waitForTimeout(300);
+    assert.deepEqual(asked, ['beforeunload']);
+    assert.equal(page.isClosed(), false, 'the page stays when the question is declined');
+    await typeKeys(page, 'Enter Alt+S Enter "unsaved.kes" Enter');
+    await page.close({ runBeforeUnload: true });
+    await page.waitForEvent('close', { timeout: 5000 }).catch(() => {});
+    assert.equal(page.isClosed(), true, 'a saved chart closes without a question');
+    assert.deepEqual(asked, ['beforeunload']);
   } finally {
     await context.close();
   }

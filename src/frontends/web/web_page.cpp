@@ -35,6 +35,8 @@ EM_JS(void, kestra_show_frame, (const uint8_t* bits), {
   Module.kestraHost.showFrame(HEAPU8.subarray(bits, bits + 16000));
 });
 
+EM_JS(void, kestra_set_unsaved, (int unsaved), { Module.kestraHost.setUnsaved(unsaved !== 0); });
+
 EM_JS(void, kestra_play_tone, (int frequency, int ticks), { Module.kestraHost.tone(frequency, ticks); });
 
 }  // namespace
@@ -87,6 +89,7 @@ RawKey WebPage::readKey() {
   takeQueued();
   while (buffer_.empty()) {
     present();
+    if (unsaved_) kestra_set_unsaved(unsaved_() ? 1 : 0);
     takeEvent(-1);
   }
   return pop();

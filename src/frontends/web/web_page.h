@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "platform/platform.h"
@@ -28,6 +29,9 @@ class WebPage : public Keyboard, public Tone, public Display {
 
   // Shows the screen when it changed since the last frame.
   void present();
+  // Asked whenever the program waits for a person: whether the chart has
+  // changes that are not saved (the page then asks before it is closed).
+  void setUnsavedProbe(std::function<bool()> probe) { unsaved_ = std::move(probe); }
 
  private:
   // Takes the page's next queued event, waiting at most timeoutMs for one
@@ -45,6 +49,7 @@ class WebPage : public Keyboard, public Tone, public Display {
   int shift_ = 0;  // the Shift bits of the last event taken
   uint32_t shownGeneration_ = ~0u;
   double lastBreath_ = 0;
+  std::function<bool()> unsaved_;
 };
 
 }  // namespace kestra
