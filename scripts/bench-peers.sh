@@ -4,6 +4,8 @@
 # both to PNG and to PDF, in one run on this machine, and prints the median
 # wall time of each with the output sizes and the ratios.
 #   scripts/bench-peers.sh [RUNS]        (default 15 runs of each)
+# KESTRA_RENDER_BEFORE=PATH adds the rows of another kestra-render build (an
+# older one, to compare with) run on the same chart in the same run.
 # KESTRA_JOBS sets the build parallelism; KESTRA_BENCH_BUILD the build folder.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -61,6 +63,13 @@ median_ms() {
 bytes_of() { cat "$@" | wc -c; }
 
 rm -f k*.png k.pdf d.png d.pdf
+before=${KESTRA_RENDER_BEFORE:-}
+if [ -n "$before" ]; then
+  b_png=$(median_ms "$before" FULL.KES -o b.png)
+  b_pdf=$(median_ms "$before" FULL.KES -o b.pdf)
+  b_png_bytes=$(bytes_of b-*.png)
+  b_pdf_bytes=$(bytes_of b.pdf)
+fi
 k_png=$(median_ms "$render" FULL.KES -o k.png)
 d_png=$(median_ms dot -Tpng graph.dot -o d.png)
 k_pdf=$(median_ms "$render" FULL.KES -o k.pdf)
@@ -76,7 +85,11 @@ printf '|%s|%s|%s|%s|\n' "------------------------------------" "-----------" "-
 row() { printf '| %-34s | %9s | %10s | %9s |\n' "$1" "$2" "$3" "$4"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2fx", a/b}'; }
 row "kestra-render 20 pages -> PNG" "$k_png" "$k_png_bytes" "$(ratio "$k_png" "$d_png")"
+[ -n "$before" ] && row "  (before) kestra-render -> PNG" "$b_png" "$b_png_bytes" "$(ratio "$b_png" "$d_png")"
 row "dot -Tpng, 960 nodes" "$d_png" "$d_png_bytes" "1.00x"
 row "kestra-render 20 pages -> PDF" "$k_pdf" "$k_pdf_bytes" "$(ratio "$k_pdf" "$d_pdf")"
+[ -n "$before" ] && row "  (before) kestra-render -> PDF" "$b_pdf" "$b_pdf_bytes" "$(ratio "$b_pdf" "$d_pdf")"
 row "dot -Tpdf, 960 nodes" "$d_pdf" "$d_pdf_bytes" "1.00x"
-echo "PNG files: kestra $(ratio "$d_png_bytes" "$k_png_bytes") smaller than dot's (bytes ratio dot/kestra)"
+echo "PNG bytes: dot's $(ratio "$d_png_bytes" "$k_png_bytes") of kestra's"
+[ -n "$before" ] && echo "PNG bytes: before $(ratio "$b_png_bytes" "$k_png_bytes") of now"
+exit 0

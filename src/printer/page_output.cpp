@@ -2,7 +2,10 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -108,10 +111,28 @@ const char* encodePng(const PrintedPage& page, std::FILE* file) {
 
 // One page into its file; empty on success, else what went wrong.
 std::string writePagePng(const PrintedPage& page, const std::string& name) {
-  std::FILE* file = std::fopen(name.c_str(), "wb");
-  if (!file) return name + ": " + std::strerror(errno);
+  // An older picture of the name is written over and cut to the new length:
+  // emptying it first would free its blocks and force them out, which costs
+  // more than writing the picture.
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return name + ": " + std::strerror(errno);
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (!file) {
+    const int failure = errno;
+    ::close(fd);
+    return name + ": " + std::strerror(failure);
+  }
   const char* failure = encodePng(page, file);
-  const int writeErrno = errno;
+  int writeErrno = errno;
+  if (!failure && std::fflush(file) != 0) {
+    failure = "Write Error";
+    writeErrno = errno;
+  }
+  struct stat info {};
+  if (!failure && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(fd, ::ftello(file)) != 0) {
+    failure = "Write Error";
+    writeErrno = errno;
+  }
   if (std::fclose(file) != 0 && !failure) failure = std::strerror(errno);
   if (!failure) return {};
   // The broken picture goes; a device or a link named as the output stays.

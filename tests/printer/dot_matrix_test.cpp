@@ -285,6 +285,11 @@ TEST(PageOutput, PngIsOneBitGreyscale) {
   EXPECT_EQ(png.substr(12, 4), "IHDR");
   EXPECT_EQ(png[24], 1) << "bit depth";
   EXPECT_EQ(png[25], 0) << "colour type: greyscale";
+
+  // Over an older, longer file of the name: only the new picture is left.
+  test::writeFileBytes(dir.file("old.png"), std::string(200000, 'x'));
+  ASSERT_EQ(writePagesPng({pageWithDots(768, {{3, 3}})}, dir.file("old.png")), "");
+  EXPECT_EQ(readFile(dir.file("old.png")), png);
 }
 
 TEST(PageOutput, PngThatCannotBeWrittenSaysWhyAndLeavesNoFile) {
