@@ -379,4 +379,21 @@ const config = {
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
 };
-createKestra(config).catch((error) => say(`The editor could not start: ${error}`));
+const start = () => createKestra(config).catch((error) => say(`The editor could not start: ${error}`));
+
+// One editor per folder: tabs of this page share the folder, so only the
+// first one open runs the program; the lock goes with its tab.
+if (navigator.locks) {
+  navigator.locks.request('kestra-folder', { ifAvailable: true }, (lock) => {
+    if (lock === null) {
+      say('KESTRA is already open in another tab of this browser, and its files belong to that one. ' +
+        'Close it, then reload this page.');
+      probe.refused = true;
+      return undefined;
+    }
+    start();
+    return new Promise(() => {});  // held for as long as the page lives
+  });
+} else {
+  start();
+}

@@ -334,3 +334,21 @@ test('closing the tab with changes not saved asks first, and not after SAVE', as
     await context.close();
   }
 });
+
+test('a second tab of the page leaves the folder to the first', async () => {
+  const { context, page } = await openPage();
+  try {
+    const second = await context.newPage();
+    await second.goto(origin);
+    await second.waitForFunction(() => window.kestra.refused === true);
+    assert.match(await second.textContent('#status'), /already open in another tab/);
+    assert.equal(await second.evaluate(() => window.kestra.frames), 0);
+    // Once the first is closed, the next one runs.
+    await page.close();
+    await second.reload();
+    await idle(second);
+    assert.ok(await second.evaluate(() => window.kestra.frames) > 0);
+  } finally {
+    await context.close();
+  }
+});
