@@ -3,6 +3,8 @@
 #include "app/editor_loop.h"
 #include "model/keyboard.h"
 #include "model/model.h"
+#include "store/chart_files.h"
+#include "ui/prompts.h"
 #include "ui/workspace.h"
 
 namespace kestra {
@@ -29,15 +31,25 @@ void showTitleScreen(Editor& e) {
   clearScreen(s);
 }
 
-void runControlLoop(Editor& e) {
+void loadStartChart(Editor& e, std::string_view name) {
+  e.st.chartFileName = std::string(name);
+  readChartFile(e);
+  showHotkeyLine(e);
+  showStatusLine(e);
+}
+
+void runControlLoop(Editor& e, std::string_view startChart) {
   clearScreen(e.scr);
   e.pf.display.setMode(DisplayMode::Text);
   checkColorAdapter(e);
   showTitleScreen(e);
+  bool first = true;
   for (;;) {
     initEditorState(e);
     buildTables(e);
     drawWorkspace(e);
+    if (first && !startChart.empty()) loadStartChart(e, startChart);
+    first = false;
     runEditorLoop(e);
   }
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "platform/raster.h"
 
@@ -51,6 +52,9 @@ class Display {
   virtual bool probeColorAdapter() = 0;
   // Text 80 x 25 (colour off) or graphics 640 x 200; both clear the screen.
   virtual void setMode(DisplayMode mode) = 0;
+  // The chart was just saved or loaded under this name, as typed ("" after
+  // NEW). The program keeps no current name; a window shows it in its title.
+  virtual void chartNamed(std::string_view) {}
 };
 
 class Printer {

@@ -99,7 +99,10 @@ void writeChartFile(Editor& e) {
     }
     chart.commit();
   });
-  if (saved) st.chartSaved = 1;
+  if (saved) {
+    st.chartSaved = 1;
+    e.pf.display.chartNamed(st.chartFileName);
+  }
   if (pagesRead) e.page = shown;
 }
 
@@ -154,6 +157,7 @@ void readChartFile(Editor& e) {
     chart.close();
     storeEmptyPages(e, std::max(uncopied, oldCount + 1), last);
     e.page = first;
+    if (st.diskError == 0) e.pf.display.chartNamed(st.chartFileName);
   }
   showWholePage(e);
   st.chartSaved = 0;

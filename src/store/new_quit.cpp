@@ -10,6 +10,7 @@ void newChart(Editor& e) {
     if (e.st.yesNoAnswer == 0) return;
   }
   e.st.restartFlag = 1;
+  e.pf.display.chartNamed("");
 }
 
 void quitProgram(Editor& e) {

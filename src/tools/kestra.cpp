@@ -1,4 +1,7 @@
 // kestra: the flowchart editor in a desktop window, working in the current folder.
+#include <langinfo.h>
+
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,30 +12,83 @@
 #include "model/editor.h"
 #include "platform/files.h"
 #include "platform/folder_lock.h"
+#include "platform/phosphor.h"
 #include "printer/file_printer.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: kestra [--help] [--version]\n"
+constexpr const char* kUsage = "Usage: kestra [--phosphor white|green|amber] [CHART]\n"
+                               "       kestra --help | --version\n";
+
+constexpr const char* kHelp =
     "\n"
     "KESTRA, a keyboard-driven flowchart editor. It works in the current folder:\n"
-    "page files P01.$$$..P20.$$$, chart files, and LPT1.PRN / LPT1.PDF from PRINT.\n";
+    "page files P01.$$$..P20.$$$, chart files, and LPT1.PRN / LPT1.PDF from PRINT.\n"
+    "CHART is loaded into page 1 right after the title screen, as LOAD does.\n"
+    "--phosphor picks the colour of the lit pixels (white by default).\n"
+    "\n"
+    "Keys:\n"
+    "  F1..F10                  place the symbol of that palette slot\n"
+    "  Tab, Shift+Tab           next / previous palette menu\n"
+    "  Alt/Shift/Ctrl+F1..F10   place symbols 1-10, 11-20, 21-30 from any menu\n"
+    "  Shift+arrows, Home, End  move the cell cursor\n"
+    "  arrows, Home, End        move the text cursor in the cell's text\n"
+    "  letters, digits, space   type; Enter centres the line, Shift+Enter aligns it left\n"
+    "  Backspace, Ins, Del      erase back, insert a space, delete a character\n"
+    "  Shift+Ins, Shift+Del     insert a blank line, clear to the line's end\n"
+    "  PgUp, PgDn               previous / next page\n"
+    "  F11                      full screen on and off\n"
+    "  Alt+letter, then Enter   a command of the hotkey line: Q QUIT, E ERASE,\n"
+    "                           R RECOVER, U UNERASE, I INSERT PAGE, P PRINT,\n"
+    "                           A APPEND PAGE, S SAVE, D DELETE PAGE, F FILES,\n"
+    "                           G GOTO PAGE, L LOAD, N NEW, M MOVE\n"
+    "\n"
+    "Many window managers keep Alt+F1..F10 for themselves (Alt+F4 closes the\n"
+    "window): show the symbol's palette menu with Tab and press F1..F10 instead.\n"
+    "\n"
+    "More: the manual page kestra(1), and the user guide docs/guide.md.\n";
+
+int usageError(const char* fmt, const char* what) {
+  std::fprintf(stderr, "kestra: ");
+  std::fprintf(stderr, fmt, what);
+  std::fprintf(stderr, "\n%s", kUsage);
+  return 2;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Xlib sets a window title with characters beyond ASCII only in a UTF-8
+  // character set: the user's, or else C.UTF-8.
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  kestra::Phosphor phosphor = kestra::kDefaultPhosphor;
+  std::string chart;
+  bool options = true;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+    const char* arg = argv[i];
+    if (options && std::strcmp(arg, "--") == 0) {
+      options = false;
+    } else if (options && (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0)) {
       std::fputs(kUsage, stdout);
+      std::fputs(kHelp, stdout);
       return 0;
-    }
-    if (std::strcmp(argv[i], "--version") == 0) {
+    } else if (options && std::strcmp(arg, "--version") == 0) {
       std::puts("kestra " KESTRA_VERSION);
       return 0;
+    } else if (options && (std::strcmp(arg, "--phosphor") == 0 || std::strncmp(arg, "--phosphor=", 11) == 0)) {
+      const char* name = arg[10] == '=' ? arg + 11 : (i + 1 < argc ? argv[++i] : nullptr);
+      if (!name) return usageError("%s needs a colour: white, green or amber", "--phosphor");
+      const auto p = kestra::phosphorNamed(name);
+      if (!p) return usageError("no phosphor colour %s (white, green or amber)", name);
+      phosphor = *p;
+    } else if (options && arg[0] == '-' && arg[1] != '\0') {
+      return usageError("unknown option %s", arg);
+    } else if (!chart.empty()) {
+      return usageError("one chart at a time: %s is one too many", arg);
+    } else {
+      chart = arg;
     }
-    std::fprintf(stderr, "kestra: unknown option %s\n%s", argv[i], kUsage);
-    return 2;
   }
 
   // One editor per folder, checked before any file there is touched.
@@ -47,16 +103,19 @@ int main(int argc, char** argv) {
 
   kestra::Screen screen;
   kestra::FilePrinter printer(".");
-  kestra::SdlWindow window(screen);
+  kestra::SdlWindow window(screen, phosphor);
   if (window.open()) {
     kestra::Editor editor(kestra::Platform{screen, window, window, window, printer});
+    window.showTitleOf(editor);
     try {
-      kestra::runControlLoop(editor);
+      kestra::runControlLoop(editor, chart);
     } catch (const kestra::ProgramEnd&) {
       return 0;
     }
   }
   // No display: the program finds no colour/graphics adapter.
+  std::fprintf(stderr, "kestra: cannot open a window: %s\n", window.whyNoWindow().c_str());
+  std::fflush(stderr);
   kestra::TerminalFallback terminal(screen);
   kestra::Editor editor(kestra::Platform{screen, terminal, terminal, terminal, printer});
   try {

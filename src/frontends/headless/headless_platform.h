@@ -40,10 +40,14 @@ class LoggedDisplay : public Display {
   bool probeColorAdapter() override { return adapter_; }
   // Clears the screen and logs "mode text" or "mode graphics".
   void setMode(DisplayMode mode) override;
+  // Kept for the title a window would show.
+  void chartNamed(std::string_view name) override { chartName_ = name; }
+  const std::string& chartName() const { return chartName_; }
 
  private:
   Screen& screen_;
   EventLog& log_;
+  std::string chartName_;
   bool adapter_;
 };
 

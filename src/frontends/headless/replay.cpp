@@ -10,13 +10,14 @@
 #include <sstream>
 
 #include "app/control_loop.h"
-#include "platform/files.h"
-#include "platform/folder_lock.h"
+#include "app/window_title.h"
 #include "frontends/headless/headless_platform.h"
 #include "frontends/headless/screenshot.h"
 #include "frontends/headless/script.h"
 #include "frontends/headless/scripted_keyboard.h"
 #include "model/editor.h"
+#include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "printer/file_printer.h"
 
 namespace kestra {
@@ -130,7 +131,7 @@ int runReplay(const ReplayOptions& o, std::ostream& err) {
 
   int status = 0;
   try {
-    runControlLoop(*editor);
+    runControlLoop(*editor, o.chart);
   } catch (const ProgramEnd&) {
     log.line("end program");
   } catch (const ScriptEnd&) {
@@ -149,6 +150,7 @@ int runReplay(const ReplayOptions& o, std::ostream& err) {
     status = 1;
   }
   if (o.onFinish) o.onFinish(*screen);
+  if (o.onTitle) o.onTitle(windowTitle(display.chartName(), editor->st.chartSaved == 0));
   return status;
 }
 

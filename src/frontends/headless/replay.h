@@ -21,8 +21,13 @@ struct ReplayOptions {
   // Where shots and events.log go; empty means dir.
   std::string out;
   bool noAdapter = false;
+  // A chart loaded into page 1 right after the title screen, as the
+  // window's command line does.
+  std::string chart;
   // Called with the screen as the run ends, however it ends.
   std::function<void(const Screen&)> onFinish;
+  // Called as the run ends with the title a window would show then.
+  std::function<void(const std::string&)> onTitle;
 };
 
 // Exit status: 0 when the script ran out or the program ended by itself,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/window_title.h"
 #include "frontends/sdl/sdl_audio.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
@@ -17,11 +18,6 @@ void showRefusalWindow(const std::string& title, const std::string& text) {
 }
 namespace {
 
-// Each screen pixel is shown 1 wide by 2.4 high: the 4:3 shape of the monitor.
-constexpr int kShownWidth = 640;
-constexpr int kShownHeight = 480;
-constexpr uint32_t kInk = 0xFFE8E8E8;
-constexpr uint32_t kPaper = 0xFF000000;
 // While the program is busy, the window is repainted at most this often.
 constexpr uint32_t kBusyRepaintMs = 15;
 
@@ -131,10 +127,11 @@ uint32_t nextCodepoint(const unsigned char*& p) {
 
 }  // namespace
 
-SdlWindow::SdlWindow(Screen& screen) : screen_(screen) {}
+SdlWindow::SdlWindow(Screen& screen, Phosphor phosphor) : screen_(screen), ink_(phosphorColour(phosphor)) {}
 
 SdlWindow::~SdlWindow() {
   delete audio_;
+  if (shadow_) SDL_FreeSurface(shadow_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -142,72 +139,151 @@ SdlWindow::~SdlWindow() {
 }
 
 bool SdlWindow::open() {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  const bool gpu = hasRenderNode();
-  if (!gpu) {
-    // Keep SDL from putting the window surface on a (software) GL texture.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // Without a display SDL would try every driver, and some print their own
+  // complaints; say it once, in our words.
+  if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+    whyNoWindow_ = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
   }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // A GPU draws the picture through the renderer; without one the window
+  // surface is drawn directly (no OpenGL in software: far less start-up time
+  // and memory). Naming a render driver asks for the renderer anyway.
+  const bool gpu = hasRenderNode() || SDL_getenv("SDL_RENDER_DRIVER");
+  if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    whyNoWindow_ = SDL_GetError();
+    return false;
+  }
   // Without a display SDL falls back to drivers that show nothing; unless
   // one was asked for by name, that is no display at all.
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-  if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) return false;
-  int scale = 2;
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-    scale = std::max(1, std::min((usable.w - 40) / kShownWidth, (usable.h - 80) / kShownHeight));
-  scale = std::min(scale, 2);
-  window_ = SDL_CreateWindow("KESTRA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kShownWidth * scale, kShownHeight * scale,
+  if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
+    whyNoWindow_ = "no display: SDL found only its " + std::string(driver) + " video driver";
+    return false;
+  }
+  SDL_Rect bounds{0, 0, kMinimumWindow.w, kMinimumWindow.h};
+  SDL_Rect usable = bounds;
+  if (SDL_GetDisplayBounds(0, &bounds) != 0) bounds = SDL_Rect{0, 0, kMinimumWindow.w, kMinimumWindow.h};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = bounds;
+  const Extent size = openingSize({bounds.w, bounds.h}, {usable.w, usable.h});
+  window_ = SDL_CreateWindow("KESTRA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window_) return false;
-  SDL_SetWindowMinimumSize(window_, kShownWidth / 2, kShownHeight / 2);
-  if (gpu) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) return false;
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               kScreenWidth, kScreenHeight);
-  if (!texture_) return false;
+  if (!window_) {
+    whyNoWindow_ = SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, kMinimumWindow.w, kMinimumWindow.h);
+  if (gpu) {
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) {
+      whyNoWindow_ = SDL_GetError();
+      return false;
+    }
+  } else if (!SDL_GetWindowSurface(window_)) {
+    whyNoWindow_ = SDL_GetError();
+    return false;
+  }
   SDL_StartTextInput();
   return true;
 }
 
+void SdlWindow::makeShades(const SDL_PixelFormat* format) {
+  if (format->format == shadesFormat_) return;
+  shadesFormat_ = format->format;
+  auto mix = [](uint8_t from, uint8_t to, int share) { return static_cast<uint8_t>((from * (255 - share) + to * share + 127) / 255); };
+  for (int i = 0; i < 256; ++i)
+    shades_[static_cast<size_t>(i)] = SDL_MapRGB(format, mix(kScreenBlack.r, ink_.r, i), mix(kScreenBlack.g, ink_.g, i),
+                                                 mix(kScreenBlack.b, ink_.b, i));
+}
+
+void SdlWindow::updateTitle() {
+  std::string title = windowTitle(chartName_, editor_ && editor_->st.chartSaved == 0);
+  if (title == title_) return;
+  title_ = std::move(title);
+  SDL_SetWindowTitle(window_, title_.c_str());
+}
+
 void SdlWindow::present(bool force) {
-  if (!renderer_) return;
-  const bool changed = screen_.generation != shownGeneration_;
-  if (changed) {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-      for (int y = 0; y < kScreenHeight; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-        const uint8_t* src = &screen_.bits[static_cast<size_t>(y * kScreenRowBytes)];
-        for (int b = 0; b < kScreenRowBytes; ++b)
-          for (int i = 0; i < 8; ++i) row[b * 8 + i] = (src[b] >> (7 - i)) & 1 ? kInk : kPaper;
-      }
-      SDL_UnlockTexture(texture_);
-    }
-    shownGeneration_ = screen_.generation;
-  }
-  if (!changed && !force) return;
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  // Largest 4:3 area that fits, centred.
-  int dw = w, dh = w * 3 / 4;
-  if (dh > h) {
-    dh = h;
-    dw = h * 4 / 3;
-  }
-  const SDL_Rect dest{(w - dw) / 2, (h - dh) / 2, dw, dh};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
-  SDL_RenderPresent(renderer_);
+  if (!window_) return;
+  updateTitle();
+  const std::bitset<kScreenHeight> rows = takeChangedRows(screen_);
+  if (rows.none() && !force) return;
+  if (renderer_)
+    presentTexture(rows, force);
+  else
+    presentSurface(rows, force);
   lastPresentMs_ = SDL_GetTicks();
+}
+
+void SdlWindow::presentSurface(std::bitset<kScreenHeight> rows, bool force) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  const Extent size{surface->w, surface->h};
+  if (size != drawn_) {
+    force = true;
+    drawn_ = size;
+    if (shadow_) SDL_FreeSurface(shadow_);
+    shadow_ = nullptr;
+  }
+  // The picture is drawn in the surface's own pixel format; only a surface
+  // that is not 32 bits deep needs a copy to convert from.
+  if (surface->format->BytesPerPixel != 4 && !shadow_)
+    shadow_ = SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_XRGB8888);
+  SDL_Surface* target = surface->format->BytesPerPixel == 4 ? surface : shadow_;
+  if (!target) return;
+  makeShades(target->format);
+  view_.setArea(shownArea(size));
+  if (force) rows.set();
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  if (force) SDL_FillRect(target, nullptr, shades_[0]);
+  Canvas canvas{static_cast<uint8_t*>(target->pixels), target->pitch, target->w, target->h};
+  const std::vector<Band> bands = view_.paint(screen_, rows, shades_, canvas);
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  std::vector<SDL_Rect> rects;
+  for (const Band& b : bands) rects.push_back({view_.area().x, b.y, view_.area().w, b.h});
+  if (target == shadow_)
+    for (SDL_Rect r : rects) SDL_BlitSurface(shadow_, &r, surface, &r);
+  if (force)
+    SDL_UpdateWindowSurface(window_);
+  else if (!rects.empty())
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+}
+
+void SdlWindow::presentTexture(std::bitset<kScreenHeight> rows, bool force) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  const Extent size{w, h};
+  if (size != drawn_ || !texture_) {
+    force = true;
+    drawn_ = size;
+    if (texture_) SDL_DestroyTexture(texture_);
+    // A texture in the window's own pixel format needs no conversion.
+    uint32_t format = SDL_GetWindowPixelFormat(window_);
+    if (SDL_BYTESPERPIXEL(format) != 4 || SDL_ISPIXELFORMAT_FOURCC(format)) format = SDL_PIXELFORMAT_XRGB8888;
+    texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!texture_) return;
+    SDL_PixelFormat* pf = SDL_AllocFormat(format);
+    if (!pf) return;
+    makeShades(pf);
+    SDL_FreeFormat(pf);
+    canvas_.assign(static_cast<size_t>(w) * h, shades_[0]);
+  }
+  view_.setArea(shownArea(size));
+  if (force) rows.set();
+  Canvas canvas{reinterpret_cast<uint8_t*>(canvas_.data()), w * 4, w, h};
+  const std::vector<Band> bands = view_.paint(screen_, rows, shades_, canvas);
+  if (force) {
+    SDL_UpdateTexture(texture_, nullptr, canvas_.data(), w * 4);
+  } else {
+    for (const Band& b : bands) {
+      const SDL_Rect r{0, b.y, w, b.h};
+      SDL_UpdateTexture(texture_, &r, canvas_.data() + static_cast<size_t>(b.y) * w, w * 4);
+    }
+  }
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
 }
 
 void SdlWindow::toggleFullScreen() {

@@ -8,7 +8,12 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "frontends/sdl/scaled_screen.h"
+#include "model/editor.h"
+#include "platform/phosphor.h"
 #include "platform/platform.h"
 
 namespace kestra {
@@ -21,13 +26,17 @@ void showRefusalWindow(const std::string& title, const std::string& text);
 
 class SdlWindow : public Keyboard, public Tone, public Display {
  public:
-  explicit SdlWindow(Screen& screen);
+  explicit SdlWindow(Screen& screen, Phosphor phosphor = kDefaultPhosphor);
   ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  // Opens the window; false when no display can be opened.
+  // Opens the window; false when no display can be opened, and then
+  // whyNoWindow() says why in a few words.
   bool open();
+  const std::string& whyNoWindow() const { return whyNoWindow_; }
+  // The title marks unsaved changes of this editor's chart.
+  void showTitleOf(const Editor& editor) { editor_ = &editor; }
 
   RawKey readKey() override;
   std::optional<RawKey> pollKey() override;
@@ -40,6 +49,7 @@ class SdlWindow : public Keyboard, public Tone, public Display {
 
   bool probeColorAdapter() override { return window_ != nullptr; }
   void setMode(DisplayMode mode) override;
+  void chartNamed(std::string_view name) override { chartName_ = name; }
 
   SDL_Window* handle() const { return window_; }
 
@@ -52,8 +62,14 @@ class SdlWindow : public Keyboard, public Tone, public Display {
   void pumpEvents();
   // Blocks until an event arrives or timeoutMs passes (-1: no limit).
   void waitEvent(int timeoutMs);
-  // Repaints when the screen changed (or always when forced).
+  // Shows the rows that changed since the last frame (all when forced).
   void present(bool force);
+  // The frame through the window surface or through the renderer.
+  void presentSurface(std::bitset<kScreenHeight> rows, bool force);
+  void presentTexture(std::bitset<kScreenHeight> rows, bool force);
+  // The pixel value of each ink share in this pixel format.
+  void makeShades(const SDL_PixelFormat* format);
+  void updateTitle();
   void toggleFullScreen();
   void push(RawKey key);
 
@@ -61,10 +77,22 @@ class SdlWindow : public Keyboard, public Tone, public Display {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  // The picture at the drawable's size, for the renderer's texture; or for
+  // a window surface that is not 32 bits deep.
+  std::vector<uint32_t> canvas_;
+  SDL_Surface* shadow_ = nullptr;
+  Extent drawn_;
+  uint32_t shadesFormat_ = 0;
+  Shades shades_{};
+  ScaledScreen view_;
+  Rgb ink_;
+  std::string whyNoWindow_;
+  std::string chartName_;
+  std::string title_;
+  const Editor* editor_ = nullptr;
   SdlAudio* audio_ = nullptr;
   bool audioTried_ = false;
   std::deque<RawKey> buffer_;
-  uint32_t shownGeneration_ = ~0u;
   uint32_t lastPresentMs_ = 0;
   bool closeRequested_ = false;
   // A close request was taken and the program has not come back to its

@@ -1,0 +1,14 @@
+// The title a window shows for the chart: the name it was last saved or
+// loaded under, and a star while it has changes that were not saved.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kestra {
+
+// "* morning.kes – KESTRA": the file name part of chartName (as typed, a
+// drive letter and folders dropped); "KESTRA" alone without a name.
+std::string windowTitle(std::string_view chartName, bool unsaved);
+
+}  // namespace kestra
