@@ -1,5 +1,8 @@
 #include "app/control_loop.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/editor_loop.h"
 #include "model/keyboard.h"
 #include "model/model.h"
@@ -33,7 +36,13 @@ void showTitleScreen(Editor& e) {
 
 void loadStartChart(Editor& e, std::string_view name) {
   e.st.chartFileName = std::string(name);
-  readChartFile(e);
+  // A path that exists is the person's own, from the shell; any other name
+  // is looked for as LOAD looks for a typed one.
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(e.st.chartFileName, ec))
+    readChartFileAt(e, e.st.chartFileName);
+  else
+    readChartFile(e);
   showHotkeyLine(e);
   showStatusLine(e);
 }

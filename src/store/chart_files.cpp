@@ -118,14 +118,17 @@ void loadChart(Editor& e) {
   readChartFile(e);
 }
 
-void readChartFile(Editor& e) {
+namespace {
+
+// LOAD from the path given, or else from the typed name's path.
+void readChart(Editor& e, const std::string* given) {
   EditorState& st = e.st;
   st.diskError = 0;
   TextIn chart;
   long pages = 0;
   const bool opened = guarded(e, [&] {
     closingOnFailure(chart, [&] {
-      const std::string path = resolveFileName(st.chartFileName);
+      const std::string path = given ? *given : resolveFileName(st.chartFileName);
       if (namesPageFile(e, path)) throw DiskFailure{};
       chart.open(path);
       pages = readChartHeader(chart);
@@ -162,5 +165,11 @@ void readChartFile(Editor& e) {
   showWholePage(e);
   st.chartSaved = 0;
 }
+
+}  // namespace
+
+void readChartFile(Editor& e) { readChart(e, nullptr); }
+
+void readChartFileAt(Editor& e, const std::string& path) { readChart(e, &path); }
 
 }  // namespace kestra

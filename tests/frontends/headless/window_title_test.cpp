@@ -126,6 +126,15 @@ TEST(StartChart, ByPathFromAnotherFolder) {
   EXPECT_TRUE(fs::exists(folder.path() / "P03.$$$")) << "the chart's three pages are in the page files";
 }
 
+TEST(StartChart, NameInAnotherLetterCaseIsFoundAsLoadFindsIt) {
+  TempFolder folder;
+  copyExample(folder.path(), "morning.kes");
+  const TitledRun r = run(folder.path(), "Enter", "MORNING.KES");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.title, "* MORNING.KES \u2013 KESTRA");
+  EXPECT_EQ(std::string(r.screen->textAt(kMessageRow, 1, 80)).find("DISK ERROR"), std::string::npos);
+}
+
 TEST(StartChart, MissingChartShowsLoadsError) {
   TempFolder folder;
   const TitledRun r = run(folder.path(), "Enter", "nothere.kes");
