@@ -7,6 +7,9 @@ const FOLDER = '/kestra';
 const INK = 0xffe8e8e8;    // as the desktop window shows it
 const PAPER = 0xff000000;
 const TICK_SECONDS = 1 / 18.2;
+// The largest chart has 20 full pages, well under this; anything bigger
+// dropped on the page is not a chart.
+const MAX_COPY_BYTES = 4 * 1024 * 1024;
 // Page files of the running program: a file from outside never replaces them.
 const PAGE_FILE = /^p\d\d\.\$\$\$$/i;
 
@@ -318,6 +321,10 @@ async function copyIn(fileList) {
     const name = folderName(file.name);
     if (name === null) {
       say(`${file.name} cannot be copied in: the editor keeps its own pages under that name.`);
+      continue;
+    }
+    if (file.size > MAX_COPY_BYTES) {
+      say(`${name} is not copied in: at ${Math.round(file.size / 1024)} KB it is too large to be a chart.`);
       continue;
     }
     const path = `${FOLDER}/${name}`;

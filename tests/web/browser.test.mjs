@@ -282,6 +282,14 @@ test('a chart opened from disk is in the folder FILES lists', async () => {
   const run = runReplay(script, [chart]);
   const { context, page } = await openPage([chart]);
   try {
+    // Names of the program's page files, and files too large to be charts,
+    // stay out of the folder.
+    for (const [name, size, why] of [['p01.$$$', 10, /keeps its own pages/], ['big.kes', 5 << 20, /too large/]]) {
+      await page.setInputFiles('#open-file', { name, mimeType: 'text/plain', buffer: Buffer.alloc(size, 65) });
+      await page.waitForFunction((re) => new RegExp(re).test(document.getElementById('status').textContent), why.source);
+    }
+    const listed = await page.evaluate(() => [...document.querySelectorAll('#files a')].map((a) => a.textContent));
+    assert.deepEqual(listed, [path.basename(chart)]);
     await typeAndCompare(page, script, run.out);
   } finally {
     await context.close();
