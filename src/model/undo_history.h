@@ -64,6 +64,11 @@ struct UndoStep {
   int16_t row = 1, col = 1;
   int16_t pageBefore = 1;
   int16_t rowBefore = 1, colBefore = 1;
+  // Cells: the text cursor in the changed cell before and after the step,
+  // when the step began and ended there.
+  bool textCursor = false;
+  int16_t fieldBefore = 1, textRowBefore = 0, textColBefore = 0;
+  int16_t fieldAfter = 1, textRowAfter = 0, textColAfter = 0;
   std::vector<CellChange> cells;
   std::shared_ptr<const PageCopy> dropped;
   std::shared_ptr<const ChartCopy> before, after;
@@ -92,6 +97,7 @@ struct UndoHistory {
   StepKind pending = StepKind::None;
   int16_t startPage = 1, startCell = 1, startField = 1;
   int16_t startRow = 1, startCol = 1, startCount = 1;
+  int16_t startTextRow = 0, startTextCol = 0;
   std::array<CellContent, 49> startCells;  // [1..48]
   std::shared_ptr<const ChartCopy> startChart;
   bool restarting = false;  // NEW went through: its step is taken after the restart

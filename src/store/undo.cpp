@@ -165,6 +165,17 @@ bool changedCells(const Editor& e, std::vector<CellChange>& changes) {
   return stored;
 }
 
+// The text cursor where the step left it, when it began and ended in the
+// cell the undo shows.
+void noteTextCursorAfter(const Editor& e, UndoStep& s) {
+  const EditorState& st = e.st;
+  s.textCursor = s.row == e.undo.startRow && s.col == e.undo.startCol && s.row == st.cursorRow &&
+                 s.col == st.cursorCol;
+  s.fieldAfter = st.currentField;
+  s.textRowAfter = st.textRow;
+  s.textColAfter = st.textCol;
+}
+
 // The cursor's cell when the step changed it, else the first changed cell.
 void pointAtChange(const Editor& e, UndoStep& s) {
   const int cursor = cellNumber(e.st.cursorRow, e.st.cursorCol);
@@ -173,6 +184,10 @@ void pointAtChange(const Editor& e, UndoStep& s) {
     if (c.cell == cursor) n = cursor;
   s.row = static_cast<int16_t>(rowOf(n));
   s.col = static_cast<int16_t>(colOf(n));
+  s.fieldBefore = e.undo.startField;
+  s.textRowBefore = e.undo.startTextRow;
+  s.textColBefore = e.undo.startTextCol;
+  noteTextCursorAfter(e, s);
 }
 
 UndoStep stepOfKind(const Editor& e, UndoStep::Kind kind) {
@@ -214,6 +229,7 @@ void recordTyping(Editor& e) {
         else
           s.cells.push_back(std::move(c));
       }
+      noteTextCursorAfter(e, s);
       u.bytes -= s.bytes;
       s.bytes = sizeOfStep(s);
       u.bytes += s.bytes;
@@ -305,6 +321,15 @@ bool applyCells(Editor& e, const UndoStep& s, bool back) {
     showPage(e, s.row, s.col);
   else
     showCells(e, s.row, s.col, left, top, right, bottom);
+  // The text cursor back where the typing was, in place of field 1.
+  if (s.textCursor && e.st.textCol != 0) {
+    EditorState& st = e.st;
+    toggleTextCursor(e);
+    st.currentField = back ? s.fieldBefore : s.fieldAfter;
+    st.textRow = back ? s.textRowBefore : s.textRowAfter;
+    st.textCol = back ? s.textColBefore : s.textColAfter;
+    toggleTextCursor(e);
+  }
   return true;
 }
 
@@ -438,6 +463,8 @@ void beginStep(Editor& e, StepKind kind) {
   u.startField = st.currentField;
   u.startRow = st.cursorRow;
   u.startCol = st.cursorCol;
+  u.startTextRow = st.textRow;
+  u.startTextCol = st.textCol;
   if (kind == StepKind::Typing || kind == StepKind::Cells || kind == StepKind::Pages)
     for (int n = 1; n <= kCells; ++n) u.startCells[static_cast<size_t>(n)] = cellContent(e, n);
   if (kind == StepKind::Chart) u.startChart = copyOfChart(e, nullptr);

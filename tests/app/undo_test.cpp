@@ -2,6 +2,7 @@
 // tokens through the whole editor, with the chart compared as SAVE writes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "app/editor_loop.h"
 #include "frontends/headless/script.h"
 #include "model/model.h"
+#include "support/replay_support.h"
 #include "support/temp_folder.h"
 #include "support/test_platform.h"
 #include "ui/workspace.h"
@@ -264,6 +266,40 @@ TEST_F(Undo, TheKeysAreUndoOnlyAtTheEditorLoop) {
   EXPECT_EQ(t.e.page.cellSymbol[1][1], 2);
   keys("Ctrl+Z");
   EXPECT_EQ(t.e.page.cellSymbol[1][1], 1);
+}
+
+// The whole program as kestra-replay runs it: the script types Ctrl+Z.
+TEST(UndoReplay, ScriptsTypeCtrlZAndTheEditorShowsTheChartBefore) {
+  const std::string script = R"(
+Enter                          # past the title
+Ctrl+Z                         # nothing to undo: the beep
+F1 "TYPED" shot typed
+Ctrl+Z shot undone             # the typing goes as one step
+Ctrl+Shift+Z shot redone
+Alt+s Enter "SAVED" Enter
+Alt+a Enter Alt+F2 PgUp        # a step on page 2, seen from page 1
+Ctrl+Z shot across
+Ctrl+Y Ctrl+Z Ctrl+Z Alt+q Enter  # back at the saved chart: QUIT asks nothing
+)";
+  const test::ReplayResult r = test::runReplayScript(script);
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(std::count(r.events.begin(), r.events.end(), "tone 800 4"), 1);
+  EXPECT_TRUE(r.hasEvent("end program"));
+
+  const auto typed = r.shot("typed");
+  const auto undone = r.shot("undone");
+  const auto redone = r.shot("redone");
+  const auto across = r.shot("across");
+  ASSERT_TRUE(typed && undone && redone && across);
+  EXPECT_EQ(test::shotText(*typed, 5, 6, 5), "TYPED");
+  // The text cursor goes back where the typing began, and on where it ended.
+  EXPECT_EQ(test::shotText(*undone, 5, 6, 1, true), " ");
+  EXPECT_EQ(test::shotText(*undone, 5, 7, 4), "    ");
+  EXPECT_EQ(test::shotText(*undone, kMessageRow, 3, 4), "UNDO");
+  EXPECT_EQ(test::shotText(*redone, 5, 6, 5), "TYPED");
+  EXPECT_EQ(test::shotText(*redone, 5, 11, 1, true), " ");
+  EXPECT_EQ(test::shotText(*redone, kMessageRow, 3, 4), "REDO");
+  EXPECT_EQ(test::shotText(*across, kPromptRow, 3, 11), "Page 2 of 2");
 }
 
 }  // namespace
