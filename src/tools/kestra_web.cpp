@@ -8,6 +8,7 @@
 #include "app/control_loop.h"
 #include "frontends/web/web_page.h"
 #include "model/editor.h"
+#include "platform/files.h"
 #include "printer/file_printer.h"
 #include "printer/image_pdf.h"
 
@@ -17,16 +18,19 @@ int main() {
   // The runtime starts with a umask that leaves new files unreadable.
   umask(022);
   if (chdir("/kestra") != 0) return 1;
+  // What a SAVE cut short (the tab closed) left behind.
+  kestra::removeLeftoverTempFiles("");
   kestra::Screen screen;
   kestra::FilePrinter printer(".", kestra::writePagesImagePdf);
   kestra::WebPage page(screen);
   kestra::Editor editor(kestra::Platform{screen, page, page, page, printer});
-  page.setUnsavedProbe([&editor] { return editor.st.chartSaved == 0; });
+  page.showTitleOf(&editor);
   try {
     kestra::runControlLoop(editor);
   } catch (const kestra::ProgramEnd&) {
   }
-  page.setUnsavedProbe(nullptr);
+  page.showTitleOf(nullptr);
+  page.updateTitle();
   page.present();
   kestra_program_ended();
   return 0;

@@ -329,11 +329,13 @@ test('closing the tab with changes not saved asks first, and not after SAVE', as
       dialog.dismiss();
     });
     await typeKeys(page, 'Enter Alt+F1 "Unsaved"');
+    assert.equal(await page.title(), '* KESTRA');
     await page.close({ runBeforeUnload: true });
     await page.waitForTimeout(300);
     assert.deepEqual(asked, ['beforeunload']);
     assert.equal(page.isClosed(), false, 'the page stays when the question is declined');
     await typeKeys(page, 'Enter Alt+S Enter "unsaved.kes" Enter');
+    assert.equal(await page.title(), 'unsaved.kes \u2013 KESTRA');
     await page.close({ runBeforeUnload: true });
     await page.waitForEvent('close', { timeout: 5000 }).catch(() => {});
     assert.equal(page.isClosed(), true, 'a saved chart closes without a question');

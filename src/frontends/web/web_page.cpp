@@ -2,7 +2,9 @@
 
 #include <emscripten.h>
 
+#include "app/window_title.h"
 #include "frontends/web/web_keys.h"
+#include "model/editor.h"
 
 namespace kestra {
 namespace {
@@ -37,6 +39,8 @@ EM_JS(void, kestra_show_frame, (const uint8_t* bits), {
 
 EM_JS(void, kestra_set_unsaved, (int unsaved), { Module.kestraHost.setUnsaved(unsaved !== 0); });
 
+EM_JS(void, kestra_set_title, (const char* title), { document.title = UTF8ToString(title); });
+
 EM_JS(void, kestra_play_tone, (int frequency, int ticks), { Module.kestraHost.tone(frequency, ticks); });
 
 }  // namespace
@@ -66,6 +70,18 @@ bool WebPage::takeEvent(int timeoutMs) {
   return true;
 }
 
+void WebPage::updateTitle() {
+  const bool unsaved = editor_ && editor_->st.chartSaved == 0;
+  if (static_cast<int>(unsaved) != unsaved_) {
+    unsaved_ = unsaved;
+    kestra_set_unsaved(unsaved ? 1 : 0);
+  }
+  std::string title = windowTitle(chartName_, unsaved);
+  if (title == title_) return;
+  title_ = std::move(title);
+  kestra_set_title(title_.c_str());
+}
+
 void WebPage::takeQueued() {
   while (buffer_.empty() && takeEvent(0)) {
   }
@@ -89,7 +105,7 @@ RawKey WebPage::readKey() {
   takeQueued();
   while (buffer_.empty()) {
     present();
-    if (unsaved_) kestra_set_unsaved(unsaved_() ? 1 : 0);
+    updateTitle();
     takeEvent(-1);
   }
   return pop();

@@ -5,12 +5,15 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 
 namespace kestra {
+
+struct Editor;
 
 class WebPage : public Keyboard, public Tone, public Display {
  public:
@@ -26,12 +29,16 @@ class WebPage : public Keyboard, public Tone, public Display {
 
   bool probeColorAdapter() override { return true; }
   void setMode(DisplayMode mode) override;
+  void chartNamed(std::string_view name) override { chartName_ = name; }
 
   // Shows the screen when it changed since the last frame.
   void present();
-  // Asked whenever the program waits for a person: whether the chart has
-  // changes that are not saved (the page then asks before it is closed).
-  void setUnsavedProbe(std::function<bool()> probe) { unsaved_ = std::move(probe); }
+  // The editor whose chart the page's title names, with a star while it has
+  // changes that are not saved (the page then asks before it is closed);
+  // nullptr once the program has ended.
+  void showTitleOf(const Editor* editor) { editor_ = editor; }
+  // Brings the page's title and its question before closing up to date.
+  void updateTitle();
 
  private:
   // Takes the page's next queued event, waiting at most timeoutMs for one
@@ -49,7 +56,10 @@ class WebPage : public Keyboard, public Tone, public Display {
   int shift_ = 0;  // the Shift bits of the last event taken
   uint32_t shownGeneration_ = ~0u;
   double lastBreath_ = 0;
-  std::function<bool()> unsaved_;
+  const Editor* editor_ = nullptr;
+  std::string chartName_;
+  std::string title_;
+  int unsaved_ = -1;
 };
 
 }  // namespace kestra
