@@ -74,6 +74,13 @@ TEST_F(SdlKeys, CommandKeysAndF11) {
   EXPECT_EQ(keys(), (Keys{{0, 0x10}, {17, 0x10}, {'x', 0x2D}, {0, 0x56}}));
 }
 
+TEST_F(SdlKeys, UndoAndRedoKeys) {
+  keyDown(SDLK_z, SDL_SCANCODE_Z, KMOD_LCTRL);
+  keyDown(SDLK_y, SDL_SCANCODE_Y, KMOD_RCTRL);
+  keyDown(SDLK_z, SDL_SCANCODE_Z, KMOD_LCTRL | KMOD_LSHIFT);
+  EXPECT_EQ(keys(), (Keys{{0x1A, 0x2C}, {0x19, 0x15}, {0x1A, 0x2C}}));
+}
+
 TEST_F(SdlKeys, CloseRequestTypesEscAndIsSeenOnce) {
   SDL_Event ev{};
   ev.type = SDL_QUIT;
