@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libcairo2-dev libfontconfig-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   console-data fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth x11-utils xdotool
   clang libclang-rt-dev
   graphviz libxml2-utils poppler-utils librsvg2-bin
 )
