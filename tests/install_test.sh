@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what a user gets.
 set -euo pipefail
-build=$1
+build=$(cd "$1" && pwd)
 prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$prefix" "$work"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/kestra bin/kestra-replay bin/kestra-render \
          share/applications/kestra.desktop \
@@ -21,4 +22,41 @@ for m in kestra kestra-render kestra-replay; do
 done
 grep -q '^Categories=Graphics;' "$prefix/share/applications/kestra.desktop"
 head -c 8 "$prefix/share/icons/hicolor/128x128/apps/kestra.png" | od -An -c | grep -q 'P   N   G'
+
+# A stripped program has neither a symbol table nor debugging sections.
+stripped() { ! readelf -S "$1" | grep -qE '\.symtab|\.debug_info'; }
+cmake --install "$build" --prefix "$work/stripped" --strip >/dev/null
+for m in kestra kestra-replay kestra-render; do
+  stripped "$work/stripped/bin/$m" || { echo "install --strip left $m unstripped"; exit 1; }
+done
+
+# The desktop entry starts the editor in ~/KESTRA, made when missing. Without
+# a display it says why in one line of its own, then refuses on the terminal.
+mkdir "$work/home"
+exec_line=$(sed -n 's/^Exec=sh -c "\(.*\)"$/\1/p' "$prefix/share/applications/kestra.desktop")
+[ -n "$exec_line" ] || { echo "the desktop entry's Exec line is not sh -c \"...\""; exit 1; }
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME="$work/home" PATH="$prefix/bin:$PATH" \
+  sh -c "$exec_line" </dev/null >"$work/out" 2>"$work/err" || status=$?
+[ "$status" -eq 1 ] || { echo "without a display kestra ended with $status, not 1"; exit 1; }
+[ -d "$work/home/KESTRA" ] || { echo "the desktop entry made no ~/KESTRA"; exit 1; }
+[ "$(ls -A "$work/home")" = KESTRA ] || { echo "the home folder got: $(ls -A "$work/home")"; exit 1; }
+[ "$(cat "$work/err")" = "kestra: cannot open a window: no display: neither DISPLAY nor WAYLAND_DISPLAY is set" ] ||
+  { echo "standard error without a display:"; cat "$work/err"; exit 1; }
+grep -q "THIS PROGRAM REQUIRES THE COLOR/GRAPHICS MONITOR ADAPTER." "$work/out" ||
+  { echo "no refusal on the terminal"; exit 1; }
+
+# The Debian package holds the same files, stripped.
+if command -v dpkg-deb >/dev/null && [ -f "$build/CPackConfig.cmake" ]; then
+  (cd "$work" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/deb" >/dev/null)
+  deb=$(ls "$work"/deb/*.deb)
+  dpkg-deb -x "$deb" "$work/unpacked"
+  for f in usr/bin/kestra usr/bin/kestra-replay usr/bin/kestra-render usr/share/applications/kestra.desktop \
+           usr/share/man/man1/kestra.1 usr/share/icons/hicolor/128x128/apps/kestra.png; do
+    [ -e "$work/unpacked/$f" ] || { echo "missing from the package: $f"; exit 1; }
+  done
+  for m in kestra kestra-replay kestra-render; do
+    stripped "$work/unpacked/usr/bin/$m" || { echo "the package's $m is not stripped"; exit 1; }
+  done
+fi
 echo "install ok"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "model/editor.h"
+#include "platform/phosphor.h"
 #include "platform/raster.h"
 #include "symbols/catalogue.h"
 #include "symbols/draw.h"
@@ -37,11 +38,13 @@ double sheetY(int rows) { return std::floor(rows * kScaleY); }
 struct Colours {
   double r, g, b;
 };
+Colours colourOf(Rgb c) { return {c.r / 255.0, c.g / 255.0, c.b / 255.0}; }
 constexpr Colours kBackground{0.10, 0.12, 0.14};
-constexpr Colours kScreen{0.02, 0.03, 0.04};
-constexpr Colours kInk{0.45, 0.95, 0.60};
+// The window's own colours: the default phosphor on the black screen.
+const Colours kScreen = colourOf(kScreenBlack);
+const Colours kInk = colourOf(phosphorColour(kDefaultPhosphor));
 constexpr Colours kFrame{0.30, 0.34, 0.38};
-constexpr Colours kField{0.10, 0.22, 0.16};
+constexpr Colours kField{0.17, 0.17, 0.20};
 constexpr Colours kLabel{0.85, 0.88, 0.90};
 
 void setColour(cairo_t* cr, Colours c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }

@@ -1,7 +1,7 @@
 // kestra-docs-picture IN.png OUT.png: a picture for the documentation, shown
 // with the shape its pixels have for a person.
 // - A screenshot (640 x 200) gets the monitor's tall pixels (1 : 2.4), each
-//   screen pixel 2 x 4.8 picture pixels, light ink on a dark screen.
+//   screen pixel 2 x 4.8 picture pixels, in the window's default colours.
 // - A printed page (960 dots wide, 120 x 72 dots per inch) gets square dots
 //   at 96 pixels per inch, dark ink on white paper.
 // Each picture pixel is the share of ink under it, so thin lines stay visible.
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "frontends/headless/screenshot.h"
+#include "platform/phosphor.h"
 
 namespace {
 
@@ -29,7 +30,11 @@ struct Look {
   bool inkIsBright;  // in the input: a screen's ink is white, a page's is black
 };
 
-constexpr Look kScreenLook{2.0, 4.8, {0.45, 0.95, 0.60}, {0.02, 0.03, 0.04}, true};
+Colour colourOf(kestra::Rgb c) { return {c.r / 255.0, c.g / 255.0, c.b / 255.0}; }
+
+// The window's own colours: the default phosphor on the black screen.
+const Look kScreenLook{2.0, 4.8, colourOf(kestra::phosphorColour(kestra::kDefaultPhosphor)),
+                       colourOf(kestra::kScreenBlack), true};
 constexpr Look kPageLook{96.0 / 120.0, 96.0 / 72.0, {0.05, 0.05, 0.10}, {1.0, 1.0, 1.0}, false};
 
 // The part of [a, b) that lies inside [lo, hi).
