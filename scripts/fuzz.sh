@@ -2,20 +2,21 @@
 # Builds the libFuzzer targets with clang (address and undefined-behaviour
 # sanitizers on) and runs them.
 #   scripts/fuzz.sh TARGET [SECONDS] [libFuzzer options...]
-#   TARGET: chart_file, printer_stream, script, flow_graph; "all" runs them
+#   TARGET: chart_file, load_command, render_chart, printer_stream,
+#   printer_stream_file, file_names, files_listing, script, flow_graph; "all" runs them
 #   side by side; "build" only builds. SECONDS defaults to 60.
 # New inputs go to BUILD/corpus/TARGET (the seeds in fuzz/corpus/TARGET are
 # only read), crashes to BUILD/artifacts/TARGET/. BUILD is build-fuzz unless
 # KESTRA_FUZZ_BUILD says otherwise. Re-run a crash: BUILD/fuzz/fuzz_TARGET FILE
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-target=${1:?usage: scripts/fuzz.sh chart_file|printer_stream|script|flow_graph|all|build [SECONDS] [options]}
+target=${1:?usage: scripts/fuzz.sh TARGET|all|build [SECONDS] [options]}
 seconds=${2:-60}
 shift $(($# < 2 ? $# : 2))
 build=${KESTRA_FUZZ_BUILD:-$here/build-fuzz}
 case "$build" in /*) ;; *) build=$PWD/$build ;; esac
 jobs=${KESTRA_JOBS:-$(nproc 2>/dev/null || echo 2)}
-targets=(chart_file printer_stream script flow_graph)
+targets=(chart_file load_command render_chart printer_stream printer_stream_file file_names files_listing script flow_graph)
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ is not installed (scripts/setup.sh installs it)" >&2
@@ -38,7 +39,10 @@ fuzz_one() {
   local work=$build/corpus/$t artifacts=$build/artifacts/$t
   local dict=()
   mkdir -p "$work" "$artifacts"
-  [ -f "$here/fuzz/$t.dict" ] && dict=(-dict="$here/fuzz/$t.dict")
+  # Targets that read the same format share its dictionary.
+  local words=$t
+  case $t in load_command | render_chart) words=chart_file ;; esac
+  [ -f "$here/fuzz/$words.dict" ] && dict=(-dict="$here/fuzz/$words.dict")
   "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
     -artifact_prefix="$artifacts/" "${dict[@]}" "$@" "$work" "$here/fuzz/corpus/$t" \
     >"$build/fuzz-$t.log" 2>&1

@@ -16,7 +16,7 @@ replay=$build/src/kestra-replay
 corpus=$here/fuzz/corpus
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$corpus/chart_file" "$corpus/printer_stream" "$corpus/script"
+mkdir -p "$corpus"/{chart_file,load_command,render_chart,printer_stream,printer_stream_file,script}
 
 # Runs a replay script (given on stdin) in a fresh folder; prints the folder.
 run() {
@@ -28,19 +28,25 @@ run() {
   echo "$dir"
 }
 
-# A chart seed: byte 0 picks the page count (1..20), byte 1 the current page,
+# A LOAD seed: byte 0 picks the page count (1..20), byte 1 the current page,
 # then the chart file.
 seed() {
   local out=$1 pages=$2 current=$3 file=$4
   { printf "\\$(printf %03o $((pages - 1)))\\$(printf %03o $((current - 1)))"; cat "$file"; } >"$out"
+}
+# A chart as it is, for the readers that take the file alone.
+chart() {
+  cp "$2" "$corpus/chart_file/$1.kes"
+  cp "$2" "$corpus/render_chart/$1.kes"
 }
 
 d=$(run empty <<'EOF'
 Enter Alt+s Enter "EMPTY.KES" Enter
 EOF
 )
-seed "$corpus/chart_file/empty-1of1" 1 1 "$d/EMPTY.KES"
-seed "$corpus/chart_file/empty-7of9" 9 7 "$d/EMPTY.KES"
+seed "$corpus/load_command/empty-1of1" 1 1 "$d/EMPTY.KES"
+seed "$corpus/load_command/empty-7of9" 9 7 "$d/EMPTY.KES"
+chart empty "$d/EMPTY.KES"
 
 d=$(run three_pages <<'EOF'
 # Three pages of symbols with texts, saved, then all printed.
@@ -53,9 +59,10 @@ Alt+s Enter "THREE.KES" Enter
 Alt+p Enter "1" Enter "3" Enter
 EOF
 )
-seed "$corpus/chart_file/three-1of1" 1 1 "$d/THREE.KES"
-seed "$corpus/chart_file/three-2of3" 3 2 "$d/THREE.KES"
-seed "$corpus/chart_file/three-19of20" 20 19 "$d/THREE.KES"
+seed "$corpus/load_command/three-1of1" 1 1 "$d/THREE.KES"
+seed "$corpus/load_command/three-2of3" 3 2 "$d/THREE.KES"
+seed "$corpus/load_command/three-19of20" 20 19 "$d/THREE.KES"
+chart three "$d/THREE.KES"
 cp "$d/LPT1.PRN" "$corpus/printer_stream/three-pages.prn"
 
 # Every cell of a page holds the free-text symbol with all six lines typed.
@@ -71,8 +78,9 @@ cp "$d/LPT1.PRN" "$corpus/printer_stream/three-pages.prn"
   echo 'Alt+s Enter "FULL.KES" Enter Alt+p Enter'
 } | run full_page >"$work/full_dir"
 d=$(cat "$work/full_dir")
-seed "$corpus/chart_file/full-1of1" 1 1 "$d/FULL.KES"
-seed "$corpus/chart_file/full-4of5" 5 4 "$d/FULL.KES"
+seed "$corpus/load_command/full-1of1" 1 1 "$d/FULL.KES"
+seed "$corpus/load_command/full-4of5" 5 4 "$d/FULL.KES"
+chart full "$d/FULL.KES"
 cp "$d/LPT1.PRN" "$corpus/printer_stream/full-page.prn"
 
 # Hand-made streams: the commands the printer knows, some it skips, cut-offs.
@@ -81,5 +89,7 @@ printf '\033@\033A\030text is not printed\r\n\014\033L\010\000\001\002\004\010\0
   >"$corpus/printer_stream/formfeed.prn"
 printf '\033@\033K\002\000\377\377\033*\001\002\000\252\125\033x\001\033C\000\013\033L\377' \
   >"$corpus/printer_stream/skipped-and-truncated.prn"
+
+cp "$corpus"/printer_stream/* "$corpus/printer_stream_file/"
 
 echo "corpus written to $corpus"

@@ -101,6 +101,8 @@ std::string resolveFileName(std::string_view typed) {
   std::string name(typed);
   if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) name.erase(0, 2);
   std::replace(name.begin(), name.end(), '\\', '/');
+  // No system call could take the name as it is.
+  if (name.find('\0') != std::string::npos) return {};
   // Always inside the current folder.
   const size_t first = name.find_first_not_of('/');
   if (first == std::string::npos) return {};

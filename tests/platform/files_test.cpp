@@ -43,7 +43,7 @@ TEST_F(Files, TypedNamesAreResolvedTheDosWay) {
   writeFile("TwinNameOne.kes", "");
   writeFile("TwinNameTwo.kes", "");
   writeFile("SHORT.KES", "");
-  const std::pair<const char*, const char*> cases[] = {
+  const std::pair<std::string, std::string> cases[] = {
       {"A:exact.txt", "exact.txt"},         // drive letter dropped
       {"c:EXACT.TXT", "EXACT.TXT"},         // the exact name comes first
       {"Exact.Txt", "EXACT.TXT"},           // case-blind: the first in name order
@@ -59,6 +59,7 @@ TEST_F(Files, TypedNamesAreResolvedTheDosWay) {
       {"..\\X.KES", ""},                     // nothing outside the folder
       {"charts/../../x", ""},
       {"/", ""},
+      {std::string("..\0x", 4), ""},        // a name no system call takes
       {"LONGFIL~.KES", "LongFileName.kes"},  // as FILES shows it
       {"longfil~.kes", "LongFileName.kes"},
       {"NOEXTEN~", "NoExtensionAtAll"},

@@ -1,0 +1,194 @@
+// LOAD of an arbitrary file into a chart of arbitrary page count and current
+// page, through the real command: the name is typed at "Filename: " and any
+// "Press any key" wait is answered. Runs in a scratch folder of its own.
+//
+// Input: byte 0 picks the page count (1..20), byte 1 the current page, the
+// rest is the chart file.
+//
+// Checked after every LOAD: the editor's invariants (tests/support), the page
+// count only grows, pages before the current one are not touched. After a
+// LOAD without a disk error, what SAVE then writes must load back and save
+// again to the same bytes.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "frontends/headless/unattended.h"
+#include "model/editor.h"
+#include "model/model.h"
+#include "store/chart_files.h"
+#include "store/page_store.h"
+#include "support/invariants.h"
+#include "ui/workspace.h"
+
+namespace {
+
+using namespace kestra;
+
+// Types the queued keys; every other wait is answered with Enter. A run that
+// keeps asking for keys is stuck.
+class TypingKeyboard : public Keyboard {
+ public:
+  std::deque<RawKey> keys;
+  int reads = 0;
+
+  void typeName(std::string_view name) {
+    keys.clear();
+    for (char c : name) keys.push_back({static_cast<uint8_t>(c), 0x1E});
+    keys.push_back({13, 0x1C});
+  }
+  RawKey readKey() override {
+    if (++reads > 1000) __builtin_trap();
+    if (keys.empty()) return {13, 0x1C};
+    const RawKey k = keys.front();
+    keys.pop_front();
+    return k;
+  }
+  std::optional<RawKey> pollKey() override { return std::nullopt; }
+  std::optional<RawKey> pollKeyWithin(int) override { return std::nullopt; }
+  RawKey waitFreshKey() override { return readKey(); }
+  int shiftFlags() override { return 0; }
+};
+
+// The unattended platform, with a keyboard that types.
+struct Rig {
+  Screen screen;
+  TypingKeyboard keyboard;
+  SilentTone tone;
+  UnattendedDisplay display{screen};
+  DiscardingPrinter printer;
+  Editor e{Platform{screen, keyboard, tone, display, printer}};
+};
+
+Rig* rig = nullptr;
+std::string folder;
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::string& path, const uint8_t* data, size_t size) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) __builtin_trap();
+  if (size && std::fwrite(data, 1, size, f) != size) __builtin_trap();
+  std::fclose(f);
+}
+
+void removeFolder() {
+  if (folder.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+
+// Each input runs inside the scratch folder; paths libFuzzer was given stay
+// relative to where it was started.
+class InFolder {
+ public:
+  InFolder() : back_(std::filesystem::current_path()) { std::filesystem::current_path(folder); }
+  ~InFolder() { std::filesystem::current_path(back_); }
+
+ private:
+  std::filesystem::path back_;
+};
+
+// A broken invariant: said on stderr, then a crash libFuzzer keeps.
+#define check(ok)                                                              \
+  do {                                                                         \
+    if (!(ok)) {                                                               \
+      std::fprintf(stderr, "load_command_fuzz:%d: broken: %s\n", __LINE__, #ok); \
+      __builtin_trap();                                                        \
+    }                                                                          \
+  } while (0)
+
+void checkChart(const Editor& e) {
+  const std::string broken = test::brokenInvariant(e);
+  if (broken.empty()) return;
+  std::fprintf(stderr, "load_command_fuzz: broken: %s\n", broken.c_str());
+  __builtin_trap();
+}
+
+// A fresh chart of pages pages, page p marked with its own symbol and text,
+// current page current.
+void startChart(Editor& e, int pages, int current) {
+  initEditorState(e);
+  e.st.hasColorAdapter = 1;
+  buildTables(e);
+  drawWorkspace(e);
+  for (int p = 1; p <= pages; ++p) {
+    clearGrid(e);
+    clearAllText(e);
+    e.page.cellSymbol[1][1] = static_cast<SymbolCode>(1 + p % 10);
+    e.page.cellText[1][1].put(2, "PAGE " + std::to_string(p));
+    if (!storePage(e, e.pageFileName[p])) __builtin_trap();
+  }
+  e.st.pageCount = static_cast<int16_t>(pages);
+  e.st.currentPage = static_cast<int16_t>(current);
+  if (!fetchPage(e, current)) __builtin_trap();
+  redrawCells(e, kWholePage);
+}
+
+void load(Rig& r, const std::string& name) {
+  r.keyboard.reads = 0;
+  r.keyboard.typeName(name);
+  loadChart(r.e);
+}
+
+void save(Rig& r, const std::string& name) {
+  r.keyboard.reads = 0;
+  r.keyboard.typeName(name);
+  saveChart(r.e);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kestra-fuzz-chart-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) std::abort();
+  folder = pattern;
+  std::atexit(removeFolder);
+  rig = new Rig;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  const InFolder inFolder;
+  Rig& r = *rig;
+  Editor& e = r.e;
+  const int pages = 1 + data[0] % kMaxPages;
+  const int current = 1 + data[1] % pages;
+  startChart(e, pages, current);
+  std::string before[kMaxPages + 1];
+  for (int p = 1; p < current; ++p) before[p] = readFile(e.pageFileName[p]);
+  writeFile("CHART.KES", data + 2, size - 2);
+
+  load(r, "CHART.KES");
+  checkChart(e);
+  check(e.st.pageCount >= pages);
+  check(e.st.currentPage == current);
+  for (int p = 1; p < current; ++p) check(readFile(e.pageFileName[p]) == before[p]);
+  if (e.st.diskError) return 0;
+
+  // What was loaded saves, loads into an empty chart and saves again unchanged.
+  save(r, "FIRST.KES");
+  check(e.st.diskError == 0);
+  checkChart(e);
+  startChart(e, 1, 1);
+  load(r, "FIRST.KES");
+  check(e.st.diskError == 0);
+  checkChart(e);
+  save(r, "SECOND.KES");
+  check(e.st.diskError == 0);
+  check(readFile("FIRST.KES") == readFile("SECOND.KES"));
+  return 0;
+}
