@@ -220,6 +220,13 @@ async function typeAndCompare(page, script, shots) {
   return compared;
 }
 
+// The page played the same tones, in order, as kestra-replay logged.
+async function compareTones(page, out) {
+  const tones = fs.readFileSync(path.join(out, 'events.log'), 'utf8').split('\n')
+    .filter((line) => line.startsWith('tone ')).map((line) => line.split(' ').slice(1).map(Number));
+  assert.deepEqual(await page.evaluate(() => window.kestra.tones), tones);
+}
+
 // ---- the tests -----------------------------------------------------------------
 
 describe('the documentation scripts', () => {
@@ -232,10 +239,7 @@ describe('the documentation scripts', () => {
       try {
         const compared = await typeAndCompare(page, script, run.out);
         assert.ok(compared.length > 0, `${name} has no shot`);
-        // The same tones, in order, as kestra-replay's event log.
-        const tones = fs.readFileSync(path.join(run.out, 'events.log'), 'utf8').split('\n')
-          .filter((line) => line.startsWith('tone ')).map((line) => line.split(' ').slice(1).map(Number));
-        assert.deepEqual(await page.evaluate(() => window.kestra.tones), tones);
+        await compareTones(page, run.out);
         assert.deepEqual(errors, []);
       } finally {
         await context.close();
@@ -362,3 +366,46 @@ test('a second tab of the page leaves the folder to the first', async () => {
     await context.close();
   }
 });
+
+// Keys drawn at random from most of what the editor understands (not PRINT
+// or QUIT, which would end the run early), with a shot every 25 keys: a
+// wide sweep through the program's paths, each compared with the replay.
+function stormScript(seed, count) {
+  const keys = [
+    ...'abcdefghijklmnopqrstuvwxyz0123456789'.split(''), 'A', 'Z', '?', '-', 'Space', 'Space',
+    'Enter', 'Enter', 'Shift+Enter', 'Backspace', 'Del', 'Ins', 'Home', 'End', 'Up', 'Down', 'Left', 'Right',
+    'Shift+Up', 'Shift+Down', 'Shift+Left', 'Shift+Right', 'Shift+Home', 'Shift+End', 'PgUp', 'PgDn',
+    'Tab', 'Shift+Tab', 'Esc', 'Esc', 'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10',
+    'Shift+F2', 'Shift+F7', 'Alt+F1', 'Alt+F5', 'Ctrl+F3', 'Ctrl+F10', 'Ctrl+z', 'Ctrl+y',
+    'Alt+e', 'Alt+u', 'Alt+m', 'Alt+n', 'Alt+s', 'Alt+l', 'Alt+f', 'Alt+d', 'Alt+g', 'Alt+i', 'Alt+r', 'Alt+a',
+    'y', 'n', 'KP5', 'KP-', 'KP+',
+  ];
+  let state = seed;
+  const next = () => {
+    state = (state * 1103515245 + 12345) % 2147483648;
+    return state;
+  };
+  const out = ['Enter'];
+  for (let i = 1; i <= count; ++i) {
+    out.push(keys[next() % keys.length]);
+    if (i % 25 === 0) out.push(`shot storm-${i}`);
+  }
+  return out.join('\n');
+}
+
+for (const seed of [1, 2]) {
+  test(`random keys, seed ${seed}, give the replay's screens`, async () => {
+    const script = stormScript(seed, 300);
+    const run = runReplay(script, examples);
+    const { context, page, errors } = await openPage(examples);
+    try {
+      const compared = await typeAndCompare(page, script, run.out);
+      assert.equal(compared.length, 12);
+      await compareTones(page, run.out);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+      fs.rmSync(run.work, { recursive: true, force: true });
+    }
+  });
+}
