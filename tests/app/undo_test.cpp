@@ -254,6 +254,30 @@ TEST_F(Undo, FiveHundredStepsAreKeptAndTheOldestGoFirst) {
   EXPECT_LE(t.e.undo.bytes, kUndoBytes);
 }
 
+// Whole-chart steps are large: past the memory bound the oldest go first.
+TEST_F(Undo, LoadsOfFullChartsStayInsideTheMemoryBound) {
+  // Two 20-page charts with a Process and three full lines in every cell.
+  auto chart = [](char letter) {
+    std::string bytes = " 20 \r\n";
+    const std::string line = "X" + std::string(30, letter);
+    for (int p = 0; p < kMaxPages * kCells; ++p) bytes += " 1 \r\n" + line + line + line + "\r\n";
+    return bytes;
+  };
+  test::writeFileBytes(folder_.path() / "A", chart('a'));
+  test::writeFileBytes(folder_.path() / "B", chart('b'));
+  std::string loads;
+  for (int i = 0; i < 60; ++i) loads += i % 2 == 0 ? " Alt+l Enter A Enter" : " Alt+l Enter B Enter";
+  keys(loads);
+  keys(loads);
+  const UndoHistory& u = t.e.undo;
+  EXPECT_LE(u.bytes, kUndoBytes);
+  EXPECT_LT(u.steps.size(), 120u);
+  EXPECT_GT(u.steps.size(), 50u);
+  EXPECT_EQ(saved(), chart('b'));
+  keys("Ctrl+Z");
+  EXPECT_EQ(saved(), chart('a'));
+}
+
 // Inside prompts, ERASE marking and MOVE the keys mean what they meant.
 TEST_F(Undo, TheKeysAreUndoOnlyAtTheEditorLoop) {
   keys("F1 F2");
