@@ -417,6 +417,9 @@ void TextIn::open(const std::string& path) {
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   fd_ = fd;
+  // Reads of the file's size (and one more byte, to see the end), so that a
+  // page file takes one read and no large buffer is cleared for it.
+  chunk_ = static_cast<size_t>(std::clamp<off_t>(info.st_size + 1, 512, kReadChunk));
   buffer_.clear();
   pos_ = 0;
   ended_ = false;
@@ -428,11 +431,11 @@ void TextIn::openText(std::string_view text) {
   text_ = text;
 }
 
-int TextIn::next() {
-  if (inMemory_) return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_++]) : -1;
-  if (pos_ < buffer_.size()) return static_cast<unsigned char>(buffer_[pos_++]);
-  if (ended_) return -1;
-  buffer_.resize(kReadChunk);
+std::string_view TextIn::buffered() {
+  if (inMemory_) return text_.substr(std::min(pos_, text_.size()));
+  if (pos_ < buffer_.size()) return std::string_view(buffer_).substr(pos_);
+  if (ended_) return {};
+  buffer_.resize(chunk_);
   const ssize_t n = readFile(fd_, buffer_.data(), buffer_.size());
   if (n < 0) {
     const int failure = errno;
@@ -441,11 +444,15 @@ int TextIn::next() {
   }
   buffer_.resize(static_cast<size_t>(n));
   pos_ = 0;
-  if (n == 0) {
-    ended_ = true;
-    return -1;
-  }
-  return static_cast<unsigned char>(buffer_[pos_++]);
+  if (n == 0) ended_ = true;
+  return buffer_;
+}
+
+int TextIn::next() {
+  const std::string_view rest = buffered();
+  if (rest.empty()) return -1;
+  ++pos_;
+  return static_cast<unsigned char>(rest.front());
 }
 
 long TextIn::readNumber() {
@@ -471,13 +478,22 @@ long TextIn::readNumber() {
 std::string TextIn::readLine() {
   if (!isOpen()) throw DiskFailure{};
   std::string line;
-  int c = next();
-  if (c == -1) throwDiskFailure(0);
-  while (c != '\n' && c != -1) {
+  for (bool first = true;; first = false) {
+    const std::string_view rest = buffered();
+    if (rest.empty()) {
+      if (first) throwDiskFailure(0);
+      break;
+    }
+    const size_t end = rest.find('\n');
+    const size_t take = end == std::string_view::npos ? rest.size() : end;
     // No line the program writes is this long: the file is not one of ours.
-    if (line.size() >= kMaxLineLength) throwDiskFailure(0);
-    line += static_cast<char>(c);
-    c = next();
+    if (line.size() + take > kMaxLineLength) throwDiskFailure(0);
+    line.append(rest.data(), take);
+    pos_ += take;
+    if (end != std::string_view::npos) {
+      ++pos_;
+      break;
+    }
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;

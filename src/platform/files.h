@@ -141,7 +141,9 @@ class TextIn {
 
  private:
   int next();  // the next byte, or -1 at the end; a read error throws
+  std::string_view buffered();  // the bytes read and not yet taken; empty at the end
   int fd_ = -1;
+  size_t chunk_ = 0;
   std::string buffer_;
   size_t pos_ = 0;
   bool ended_ = false;
