@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <set>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "app/editor_loop.h"
 #include "frontends/headless/script.h"
 #include "model/model.h"
+#include "support/file_faults.h"
 #include "support/replay_support.h"
 #include "support/temp_folder.h"
 #include "support/test_platform.h"
@@ -252,6 +254,50 @@ TEST_F(Undo, FiveHundredStepsAreKeptAndTheOldestGoFirst) {
   EXPECT_FALSE(beeped());
   EXPECT_EQ(t.e.page.cellSymbol[1][2], 1);
   EXPECT_LE(t.e.undo.bytes, kUndoBytes);
+}
+
+// Each file step of an undo across pages made to fail in turn: the undo is
+// then not done, the failure is told, and the chart stays as it was.
+TEST_F(Undo, AFailingPageFileLeavesTheStepToBeUndoneAgain) {
+  keys("Alt+a Enter F1 \"on two\" PgUp");  // the last step on page 2, page 1 shown
+  const std::string done = saved();
+  const size_t position = t.e.undo.position;
+  int calls = 0;
+  {
+    test::FileFaultAt counting(0, 0);
+    keys("Ctrl+Z");
+    calls = counting.calls();
+  }
+  ASSERT_GT(calls, 0);
+  keys("PgUp");  // back on page 1
+  const std::string undone = saved();
+  keys("PgDn Ctrl+Y PgDn");
+  ASSERT_EQ(saved(), done);
+  int failures = 0;
+  for (const int errnum : {EIO, ENOSPC})
+    for (int n = 1; n <= calls; ++n) {
+      SCOPED_TRACE("call " + std::to_string(n) + ", errno " + std::to_string(errnum));
+      ASSERT_EQ(t.e.st.currentPage, 1);
+      bool fired = false;
+      {
+        test::FileFaultAt fault(n, errnum);
+        keys("Ctrl+Z Esc");  // Esc answers the report, and does nothing at the loop
+        fired = fault.fired();
+      }
+      if (fired) {
+        ++failures;
+        EXPECT_EQ(t.e.undo.position, position);
+        EXPECT_EQ(t.e.st.currentPage, 1);
+        EXPECT_EQ(std::string(t.screen.textAt(kMessageRow, 3, 3)), "Alt");
+        EXPECT_EQ(saved(), done);
+      } else {
+        EXPECT_EQ(t.e.undo.position, position - 1);
+        keys("PgUp");
+        EXPECT_EQ(saved(), undone);
+        keys("PgDn Ctrl+Y PgDn");
+      }
+    }
+  EXPECT_GE(failures, 2);
 }
 
 // Whole-chart steps are large: past the memory bound the oldest go first.
