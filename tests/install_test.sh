@@ -14,6 +14,17 @@ for f in bin/kestra bin/kestra-replay bin/kestra-render \
 done
 "$prefix/bin/kestra-render" --help | grep -q "kestra-render" || { echo "kestra-render --help printed no synopsis"; exit 1; }
 "$prefix/bin/kestra" --help | grep -q "Usage: kestra" || { echo "kestra --help printed no synopsis"; exit 1; }
+# --help names the manual and the guide, and the keys window managers take.
+for words in "kestra(1)" "docs/guide.md" "Alt+F4" "PgUp, PgDn"; do
+  "$prefix/bin/kestra" --help | grep -qF "$words" || { echo "kestra --help does not mention $words"; exit 1; }
+done
+# A command line it cannot read: status 2 and the synopsis on standard error.
+for args in "--phosphor pink" "--phosphor" "--frobnicate" "one.kes two.kes"; do
+  status=0
+  # shellcheck disable=SC2086
+  "$prefix/bin/kestra" $args >/dev/null 2>"$work/usage" || status=$?
+  [ "$status" -eq 2 ] && grep -q "Usage: kestra" "$work/usage" || { echo "kestra $args: status $status"; cat "$work/usage"; exit 1; }
+done
 # Each program and its manual page name the same version.
 for m in kestra kestra-render kestra-replay; do
   shown=$("$prefix/bin/$m" --version)

@@ -22,7 +22,7 @@ namespace {
 constexpr uint32_t kBusyRepaintMs = 15;
 
 // A GPU is worth starting OpenGL for; without one, software GL costs far
-// more start-up time and memory than SDL's own software renderer.
+// more start-up time and memory than drawing into the window surface.
 bool hasRenderNode() {
   struct stat st {};
   for (int i = 128; i < 136; ++i) {

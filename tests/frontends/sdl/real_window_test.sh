@@ -4,10 +4,13 @@
 # has gone, and closes through WM_DELETE_WINDOW as a close button asks.
 # Usage: real_window_test.sh KESTRA X11-CLOSE-WINDOW CHART
 set -euo pipefail
-kestra=$1 close=$2 chart=$3
+kestra=$(realpath "$1") close=$(realpath "$2") chart=$(realpath "$3")
 for tool in Xvfb xprop xwininfo xdotool; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed (scripts/setup.sh installs it)"; exit 77; }
 done
+
+# In a sanitizer build, SDL's D-Bus connection is not ours to free.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-}${LSAN_OPTIONS:+:}suppressions=$(dirname "$(realpath "$0")")/lsan_sdl.supp:print_suppressions=0"
 
 work=$(mktemp -d)
 xvfb= app=
