@@ -392,18 +392,28 @@ bool applyDelete(Editor& e, const UndoStep& s, bool back) {
 }
 
 // Every page of the copy but its current one into its file, then the table,
-// the counters and the current page.
-bool putChart(Editor& e, const ChartCopy& chart) {
+// the counters and the current page. When a file cannot be written, the
+// chart left (which is the chart shown) has its page files written back.
+bool putChart(Editor& e, const ChartCopy& chart, const ChartCopy& left) {
   e.st.diskError = 0;
   const ChartPage kept = e.page;
   for (int p = 1; p <= chart.pageCount; ++p) {
     const PageCopy* page = chart.pages[static_cast<size_t>(p)].get();
     if (p == chart.currentPage || !page) continue;
     putPage(e, *page);
-    if (!storePage(e, chart.pageFileName[static_cast<size_t>(p)])) {
-      e.page = kept;
-      return false;
+    if (storePage(e, chart.pageFileName[static_cast<size_t>(p)])) continue;
+    for (int q = 1; q <= left.pageCount; ++q) {
+      const PageCopy* back = left.pages[static_cast<size_t>(q)].get();
+      if (q == e.st.currentPage || !back) continue;  // the current page is the working page
+      putPage(e, *back);
+      try {
+        writePageFile(e, left.pageFileName[static_cast<size_t>(q)]);
+      } catch (const DiskFailure&) {
+        // Reported once already, by the failure that stopped the undo.
+      }
     }
+    e.page = kept;
+    return false;
   }
   e.page = kept;
   e.pageFileName = chart.pageFileName;
@@ -414,7 +424,7 @@ bool putChart(Editor& e, const ChartCopy& chart) {
 }
 
 bool applyChart(Editor& e, const UndoStep& s, bool back) {
-  if (!putChart(e, back ? *s.before : *s.after)) return false;
+  if (!putChart(e, back ? *s.before : *s.after, back ? *s.after : *s.before)) return false;
   if (back)
     showPage(e, s.rowBefore, s.colBefore);
   else

@@ -300,6 +300,44 @@ TEST_F(Undo, AFailingPageFileLeavesTheStepToBeUndoneAgain) {
   EXPECT_GE(failures, 2);
 }
 
+// The same for a LOAD undone and redone: a failure leaves the chart shown as
+// it was, page files and all, and the step where it was.
+TEST_F(Undo, AFailingPageFileLeavesALoadWhereItWas) {
+  keys("F1 Alt+a Enter F2 Alt+a Enter F3 Alt+s Enter \"CH\" Enter PgDn PgDn");
+  const std::string before = saved();
+  keys("Alt+l Enter \"CH\" Enter PgDn");  // pages 2..4 replaced; page 3 shown
+  const std::string after = saved();
+  ASSERT_NE(before, after);
+  const size_t position = t.e.undo.position;
+  int calls = 0;
+  {
+    test::FileFaultAt counting(0, 0);
+    keys("Ctrl+Z");
+    calls = counting.calls();
+  }
+  ASSERT_EQ(saved(), before);
+  int failures = 0;
+  for (const bool undo : {false, true}) {
+    if (undo) keys("Ctrl+Y");  // the undo sweep starts after the LOAD
+    for (int n = 1; n <= calls + 2; ++n) {
+      SCOPED_TRACE(std::string(undo ? "undo" : "redo") + ", call " + std::to_string(n));
+      bool fired = false;
+      {
+        test::FileFaultAt fault(n, EIO);
+        keys(undo ? "Ctrl+Z Esc" : "Ctrl+Y Esc");
+        fired = fault.fired();
+      }
+      // A failed key leaves the chart where it was; else it went over.
+      const bool loaded = undo ? fired : !fired;
+      failures += fired ? 1 : 0;
+      EXPECT_EQ(t.e.undo.position, loaded ? position : position - 1);
+      EXPECT_TRUE(saved() == (loaded ? after : before));
+      if (!fired) keys(undo ? "Ctrl+Y" : "Ctrl+Z");  // back for the next call
+    }
+  }
+  EXPECT_GE(failures, 4);
+}
+
 // Whole-chart steps are large: past the memory bound the oldest go first.
 TEST_F(Undo, LoadsOfFullChartsStayInsideTheMemoryBound) {
   // Two 20-page charts with a Process and three full lines in every cell.
