@@ -56,6 +56,15 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME="$work/home" PATH="$pr
   { echo "standard error without a display:"; cat "$work/err"; exit 1; }
 grep -q "THIS PROGRAM REQUIRES THE COLOR/GRAPHICS MONITOR ADAPTER." "$work/out" ||
   { echo "no refusal on the terminal"; exit 1; }
+# Displays that are named but do not answer: still one line, nothing from the
+# display libraries.
+mkdir "$work/unreachable"
+status=0
+(cd "$work/unreachable" && env -u SDL_VIDEODRIVER DISPLAY=:4242 WAYLAND_DISPLAY=kestra-none XDG_RUNTIME_DIR= \
+  "$prefix/bin/kestra" </dev/null >/dev/null 2>"$work/err") || status=$?
+[ "$status" -eq 1 ] && [ "$(wc -l <"$work/err")" -eq 1 ] &&
+  grep -q "^kestra: cannot open a window: no display answered at DISPLAY=:4242 or WAYLAND_DISPLAY=kestra-none" "$work/err" ||
+  { echo "with displays that do not answer, status $status and:"; cat "$work/err"; exit 1; }
 
 # The Debian package holds the same files, stripped.
 if command -v dpkg-deb >/dev/null && [ -f "$build/CPackConfig.cmake" ]; then

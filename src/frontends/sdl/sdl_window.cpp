@@ -1,8 +1,11 @@
 #include "frontends/sdl/sdl_window.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "app/window_title.h"
@@ -30,6 +33,24 @@ bool hasRenderNode() {
     if (stat(node.c_str(), &st) == 0) return true;
   }
   return false;
+}
+
+// Runs f with standard error sent nowhere: the display libraries SDL loads
+// print their own complaints while they look for a display.
+template <typename F>
+int quietly(F f) {
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+  const int result = f();
+  std::fflush(stderr);
+  if (saved >= 0) {
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  if (null >= 0) close(null);
+  return result;
 }
 
 // Scan code of the physical key in set 1, for characters typed on keys the
@@ -139,11 +160,20 @@ SdlWindow::~SdlWindow() {
 }
 
 bool SdlWindow::open() {
-  // Without a display SDL would try every driver, and some print their own
-  // complaints; say it once, in our words.
-  if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
-    whyNoWindow_ = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
-    return false;
+  // Left to itself SDL tries every video driver, some of which print their
+  // own complaints, and ends with one that shows nothing. Ask only for the
+  // displays the session names, and say in our words why none answered.
+  if (!SDL_getenv("SDL_VIDEODRIVER")) {
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    std::string drivers;
+    if (x11 && *x11) drivers = "x11";
+    if (wayland && *wayland) drivers += drivers.empty() ? "wayland" : ",wayland";
+    if (drivers.empty()) {
+      whyNoWindow_ = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+      return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // A GPU draws the picture through the renderer; without one the window
@@ -151,16 +181,13 @@ bool SdlWindow::open() {
   // and memory). Naming a render driver asks for the renderer anyway.
   const bool gpu = hasRenderNode() || SDL_getenv("SDL_RENDER_DRIVER");
   if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    whyNoWindow_ = SDL_GetError();
-    return false;
-  }
-  // Without a display SDL falls back to drivers that show nothing; unless
-  // one was asked for by name, that is no display at all.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-  if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
-    whyNoWindow_ = "no display: SDL found only its " + std::string(driver) + " video driver";
+  if (quietly([] { return SDL_Init(SDL_INIT_VIDEO); }) != 0) {
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    std::string where;
+    if (x11 && *x11) where = std::string("DISPLAY=") + x11;
+    if (wayland && *wayland) where += (where.empty() ? "" : " or ") + std::string("WAYLAND_DISPLAY=") + wayland;
+    whyNoWindow_ = "no display answered" + (where.empty() ? "" : " at " + where) + " (" + SDL_GetError() + ")";
     return false;
   }
   SDL_Rect bounds{0, 0, kMinimumWindow.w, kMinimumWindow.h};
