@@ -14,10 +14,16 @@ namespace {
 
 class SdlPicture : public ::testing::Test {
  protected:
-  void open(Phosphor p = kDefaultPhosphor) {
+  void TearDown() override { unsetenv("SDL_RENDER_DRIVER"); }
+  // Through the window surface, or with a render driver named through SDL's
+  // renderer, as on a machine with a GPU.
+  void open(Phosphor p = kDefaultPhosphor, const char* renderDriver = nullptr) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    unsetenv("SDL_RENDER_DRIVER");
+    if (renderDriver)
+      setenv("SDL_RENDER_DRIVER", renderDriver, 1);
+    else
+      unsetenv("SDL_RENDER_DRIVER");
     window = std::make_unique<SdlWindow>(screen, p);
     ASSERT_TRUE(window->open()) << window->whyNoWindow();
     frame();
@@ -66,6 +72,26 @@ TEST_F(SdlPicture, ScreenPixelsInThePhosphorColour) {
     clearScreen(screen);
     window.reset();
   }
+}
+
+TEST_F(SdlPicture, TheRendererShowsTheSamePicture) {
+  open(Phosphor::Amber, "software");
+  ASSERT_TRUE(SDL_GetRenderer(window->handle())) << "the renderer was asked for";
+  SDL_SetWindowSize(window->handle(), 1280, 960);
+  frame();
+  setPixel(screen, 5, 10, 1);
+  writeText(screen, 25, 80, "\xDB", false);  // a full block in the last cell
+  frame();
+  SDL_Surface* s = surface();  // the software renderer draws into it
+  ASSERT_EQ(s->w, 1280);
+  const uint32_t lit = rgb(phosphorColour(Phosphor::Amber)), black = rgb(kScreenBlack);
+  for (int y = 44; y < 56; ++y)
+    for (int x = 8; x < 14; ++x)
+      EXPECT_EQ(at(x, y) & 0xFFFFFF, ((x == 10 || x == 11) && y >= 48 && y <= 52 ? lit : black) & 0xFFFFFF) << x << ", " << y;
+  EXPECT_EQ(at(1279, 959) & 0xFFFFFF, lit & 0xFFFFFF);
+  EXPECT_EQ(at(1264, 922) & 0xFFFFFF, lit & 0xFFFFFF);
+  EXPECT_EQ(at(1263, 922) & 0xFFFFFF, black & 0xFFFFFF);
+  EXPECT_EQ(at(1264, 921) & 0xFFFFFF, black & 0xFFFFFF);
 }
 
 TEST_F(SdlPicture, AFrameRedrawsOnlyTheRowsThatChanged) {
