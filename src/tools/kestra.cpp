@@ -31,7 +31,7 @@ constexpr const char* kHelp =
     "  F1..F10                  place the symbol of that palette slot\n"
     "  Tab, Shift+Tab           next / previous palette menu\n"
     "  Alt/Shift/Ctrl+F1..F10   place symbols 1-10, 11-20, 21-30 from any menu\n"
-    "  Shift+arrows, Home, End  move the cell cursor (Shift+Home: row 1 column 1)\n"
+    "  Shift+arrows/Home/End    move the cell cursor\n"
     "  arrows, Home, End        move the text cursor in the cell's text\n"
     "  letters, digits, space   type; Enter centres the line, Shift+Enter aligns it left\n"
     "  Backspace, Ins, Del      erase back, insert a space, delete a character\n"
