@@ -415,8 +415,7 @@ void TextIn::open(const std::string& path) {
     ::close(fd);
     throwDiskFailure(failure == 0 ? EINVAL : failure);
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  fd_ = fd;
+  fd_ = fd;  // O_NONBLOCK does nothing to an ordinary file: it may stay
   // Reads of the file's size (and one more byte, to see the end), so that a
   // page file takes one read and no large buffer is cleared for it.
   chunk_ = static_cast<size_t>(std::clamp<off_t>(info.st_size + 1, 512, kReadChunk));
@@ -476,8 +475,14 @@ long TextIn::readNumber() {
 }
 
 std::string TextIn::readLine() {
-  if (!isOpen()) throw DiskFailure{};
   std::string line;
+  readLine(line);
+  return line;
+}
+
+void TextIn::readLine(std::string& line) {
+  if (!isOpen()) throw DiskFailure{};
+  line.clear();
   for (bool first = true;; first = false) {
     const std::string_view rest = buffered();
     if (rest.empty()) {
@@ -496,7 +501,6 @@ std::string TextIn::readLine() {
     }
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
 }
 
 void TextIn::close() {

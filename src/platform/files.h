@@ -136,6 +136,8 @@ class TextIn {
   long readNumber();
   // The next line without its CR LF (or LF); the end of the file is a failure.
   std::string readLine();
+  // The same into line, whose space is used again.
+  void readLine(std::string& line);
   void close();
   bool isOpen() const { return fd_ >= 0 || inMemory_; }
 

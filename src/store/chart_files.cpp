@@ -1,7 +1,10 @@
 #include "store/chart_files.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -50,14 +53,22 @@ void storeEmptyPages(Editor& e, int first, int last) {
 // LOAD rewrite while the chart file is open.
 bool namesPageFile(const Editor& e, const std::string& path) {
   namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path chart = fs::weakly_canonical(fs::absolute(path, ec), ec);
-  if (ec) return false;
+  struct stat chart {};
+  const bool chartExists = ::stat(path.c_str(), &chart) == 0;
+  std::optional<fs::path> chartName;  // worked out only for a page file not written yet
   for (int p = 1; p <= kMaxPages; ++p) {
-    std::error_code pageEc;
-    const fs::path page = fs::weakly_canonical(fs::absolute(e.pageFileName[p], pageEc), pageEc);
-    if (!pageEc && page == chart) return true;
-    if (fs::equivalent(chart, e.pageFileName[p], pageEc) && !pageEc) return true;
+    struct stat page {};
+    if (::stat(e.pageFileName[p].c_str(), &page) == 0) {
+      // Both there: the same file, under any name or link.
+      if (chartExists && page.st_dev == chart.st_dev && page.st_ino == chart.st_ino) return true;
+      continue;
+    }
+    // A page file not written yet: the names are compared.
+    std::error_code ec;
+    if (!chartName) chartName = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    if (ec) return false;
+    const fs::path pageName = fs::weakly_canonical(fs::absolute(e.pageFileName[p], ec), ec);
+    if (!ec && pageName == *chartName) return true;
   }
   return false;
 }

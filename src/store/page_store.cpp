@@ -90,6 +90,7 @@ void writePageRecord(Editor& e, TextOut& out) {
 
 void readPageRecord(Editor& e, TextIn& in) {
   int n = 1;
+  std::string line;
   try {
     for (int col = 1; col <= kCols; ++col) {
       for (int row = 1; row <= kRows; ++row, ++n) {
@@ -97,7 +98,7 @@ void readPageRecord(Editor& e, TextIn& in) {
         if (code < 1 || code > kSymbolCount) throw DiskFailure{};
         const int fields = recordFields(e, static_cast<SymbolCode>(code));
         if (fields > 0) {
-          const std::string line = in.readLine();
+          in.readLine(line);
           size_t p = 0;
           for (int k = 1; k <= fields; ++k) {
             if (p >= line.size()) throw DiskFailure{};

@@ -321,7 +321,10 @@ TEST_F(ChartFiles, PageFileNamesAreNoChartFiles) {
   const PageImage shown = pageImage();
   const std::string page1 = readFile("P01.$$$");
   t.e.st.chartSaved = 0;
-  for (const char* name : {"P01.$$$", "p02.$$$", "A:P01.$$$", "./P20.$$$"}) {
+  // Other names of the same files: a link and a second hard link.
+  std::filesystem::create_symlink("P01.$$$", "LINK.KST");
+  std::filesystem::create_hard_link("P02.$$$", "HARD.KST");
+  for (const char* name : {"P01.$$$", "p02.$$$", "A:P01.$$$", "./P20.$$$", "LINK.KST", "HARD.KST"}) {
     SCOPED_TRACE(name);
     save(name, 1);
     EXPECT_EQ(t.e.st.messageText, "DISK ERROR");
