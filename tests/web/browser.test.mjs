@@ -127,6 +127,7 @@ async function openPage(files = []) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  watch(page);
   await page.goto(origin);
   await idle(page);
   if (files.length > 0) {
@@ -136,8 +137,24 @@ async function openPage(files = []) {
   return { context, page, errors };
 }
 
-// Waits until the program waits for a person with every key taken.
-const idle = (page) => page.evaluate(() => window.kestra.whenWaiting());
+// Waits until the program waits for a person with every key taken; fails
+// at once when the page reports an error (a trapped program never waits
+// again), and after a while when nothing happens.
+const failures = new WeakMap();
+function watch(page) {
+  failures.set(page, new Promise((resolve, reject) => {
+    page.on('pageerror', (error) => reject(new Error(`the page failed: ${error.message}`)));
+  }));
+  failures.get(page).catch(() => {});
+}
+function idle(page) {
+  let timer;
+  const late = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error('the program did not come back to wait for a key')), 20000);
+  });
+  return Promise.race([page.evaluate(() => window.kestra.whenWaiting()), failures.get(page), late])
+    .finally(() => clearTimeout(timer));
+}
 
 async function press(page, key) {
   await page.keyboard.press(key);
@@ -232,7 +249,7 @@ async function compareTones(page, out) {
 describe('the documentation scripts', () => {
   const scripts = path.join(source, 'docs', 'scripts');
   for (const name of fs.readdirSync(scripts).filter((n) => n.endsWith('.txt')).sort()) {
-    test(name, async () => {
+    test(name, { timeout: 120000 }, async () => {
       const script = fs.readFileSync(path.join(scripts, name), 'utf8');
       const run = runReplay(script, examples);
       const { context, page, errors } = await openPage(examples);
@@ -249,7 +266,7 @@ describe('the documentation scripts', () => {
   }
 });
 
-test('a saved chart survives a reload and LOADs back', async () => {
+test('a saved chart survives a reload and LOADs back', { timeout: 120000 }, async () => {
   const save = 'Enter Alt+F1 "Kept across a reload" Enter Shift+Down F5 "Yes?" Alt+S Enter "kept.kes" Enter';
   const load = 'Enter Alt+L Enter "kept.kes" Enter shot loaded';
   const saved = runReplay(save);
@@ -279,7 +296,7 @@ test('a saved chart survives a reload and LOADs back', async () => {
   }
 });
 
-test('a chart opened from disk is in the folder FILES lists', async () => {
+test('a chart opened from disk is in the folder FILES lists', { timeout: 120000 }, async () => {
   const chart = path.join(os.tmpdir(), `opened-${process.pid}.kes`);
   fs.copyFileSync(examples.find((f) => f.endsWith('search.kes')), chart);
   const script = 'Enter Alt+F Enter "C" Enter shot files';
@@ -302,7 +319,7 @@ test('a chart opened from disk is in the folder FILES lists', async () => {
   }
 });
 
-test('PRINT offers LPT1.PDF, and pdfinfo reads it', async () => {
+test('PRINT offers LPT1.PDF, and pdfinfo reads it', { timeout: 120000 }, async () => {
   const morning = examples.find((f) => f.endsWith('morning.kes'));
   const { context, page } = await openPage([morning]);
   try {
@@ -324,7 +341,7 @@ test('PRINT offers LPT1.PDF, and pdfinfo reads it', async () => {
   }
 });
 
-test('closing the tab with changes not saved asks first, and not after SAVE', async () => {
+test('closing the tab with changes not saved asks first, and not after SAVE', { timeout: 120000 }, async () => {
   const { context, page } = await openPage();
   try {
     const asked = [];
@@ -349,10 +366,11 @@ test('closing the tab with changes not saved asks first, and not after SAVE', as
   }
 });
 
-test('a second tab of the page leaves the folder to the first', async () => {
+test('a second tab of the page leaves the folder to the first', { timeout: 120000 }, async () => {
   const { context, page } = await openPage();
   try {
     const second = await context.newPage();
+    watch(second);
     await second.goto(origin);
     await second.waitForFunction(() => window.kestra.refused === true);
     assert.match(await second.textContent('#status'), /already open in another tab/);
@@ -394,7 +412,7 @@ function stormScript(seed, count) {
 }
 
 for (const seed of [1, 2]) {
-  test(`random keys, seed ${seed}, give the replay's screens`, async () => {
+  test(`random keys, seed ${seed}, give the replay's screens`, { timeout: 120000 }, async () => {
     const script = stormScript(seed, 300);
     const run = runReplay(script, examples);
     const { context, page, errors } = await openPage(examples);
