@@ -3,6 +3,7 @@
 // scripts/web-bench.sh (not a test: nothing here passes or fails).
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
+import os from 'node:os';
 import http from 'node:http';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -63,6 +64,7 @@ const size = (name) => {
   const bytes = fs.readFileSync(path.join(site, name));
   return `${kb(bytes.length)} (${kb(zlib.gzipSync(bytes, { level: 9 }).length)} gzipped)`;
 };
+console.log(`Headless chromium, ${os.cpus().length} cores, load average ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}.\n`);
 console.log(`| figure | measured | target |
 |---|---|---|
 | kestra-web.wasm | ${size('kestra-web.wasm')} | ≤ 300 KB (≤ 100 KB gzipped) |
