@@ -1,8 +1,8 @@
 // LOAD's chart reader on arbitrary bytes, in memory (no file is touched):
 // the header and the page records as LOAD reads them. Checked: every page
-// read keeps the editor's invariants and its lines beyond the symbol's
-// fields blank; a chart read whole writes back as records that read again
-// to the same bytes.
+// read holds codes 1..30, "X" in position 1 of each line and blank lines
+// beyond its symbol's fields; the editor keeps its invariants; a chart read
+// whole writes back as records that read again to the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -30,18 +30,29 @@ UnattendedEditor<>* rig = nullptr;
     }                                                                        \
   } while (0)
 
+// What every page read keeps: codes 1..30, "X" at position 1 of every text
+// line, and the lines beyond a symbol's fields blank.
 void checkPage(const Editor& e) {
+  for (int col = 1; col <= kCols; ++col)
+    for (int row = 1; row <= kRows; ++row) {
+      const SymbolCode code = e.page.cellSymbol[row][col];
+      check(code >= 1 && code <= kSymbolCount);
+      const int n = cellNumber(row, col);
+      const int fields = fieldCount(e.fields, code);
+      for (int k = 1; k <= kLinesPerCell; ++k) {
+        check(e.page.cellText[n][k].at(1) == 'X');
+        if (k > fields) check(e.page.cellText[n][k] == e.st.blankLine);
+      }
+    }
+}
+
+// The editor's invariants as a whole (tests/support), once an input is done.
+void checkEditor(const Editor& e) {
   const std::string broken = test::brokenInvariant(e);
   if (!broken.empty()) {
     std::fprintf(stderr, "chart_file_fuzz: broken: %s\n", broken.c_str());
     __builtin_trap();
   }
-  for (int col = 1; col <= kCols; ++col)
-    for (int row = 1; row <= kRows; ++row) {
-      const int n = cellNumber(row, col);
-      for (int k = fieldCount(e.fields, e.page.cellSymbol[row][col]) + 1; k <= kLinesPerCell; ++k)
-        check(e.page.cellText[n][k] == e.st.blankLine);
-    }
 }
 
 // Reads a chart from text as LOAD does and writes every page read back as a
@@ -86,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string written;
   long count = 0;
   const int pages = readAll(e, text, written, count);
+  checkEditor(e);
   if (pages < 0) return 0;
   check(count >= 1);
   if (pages < std::min<long>(count, kMaxPages)) return 0;

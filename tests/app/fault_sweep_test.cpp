@@ -33,16 +33,19 @@ namespace {
 namespace fs = std::filesystem;
 
 // Keys from the queue, then a space for every further wait (each ends a
-// failure report).
+// failure report), noting the message each report shows.
 class AnswerAllKeyboard : public test::QueueKeyboard {
  public:
   RawKey readKey() override {
     if (!keys.empty()) return QueueKeyboard::readKey();
     if (++spaces > 50) throw test::OutOfKeys{};
+    if (shownMessage) reports.push_back(*shownMessage);
     return RawKey{' ', 0x39};
   }
   RawKey waitFreshKey() override { return readKey(); }
   int spaces = 0;
+  const std::string* shownMessage = nullptr;
+  std::vector<std::string> reports;
 };
 
 // An editor as after start-up whose printer is the spool file and PDF.
@@ -55,6 +58,7 @@ struct Rig {
   Editor e{Platform{screen, keyboard, tone, display, printer}};
 
   Rig() {
+    keyboard.shownMessage = &e.st.messageText;
     initEditorState(e);
     e.st.hasColorAdapter = 1;
     buildTables(e);
@@ -248,6 +252,7 @@ class FaultSweep : public ::testing::TestWithParam<Command> {
     State before, after;
     int calls = 0;
     int beeps = 0;
+    std::vector<std::string> reports;
     bool fired = false;
     std::string failedCall;
     bool leftovers = false;
@@ -267,6 +272,7 @@ class FaultSweep : public ::testing::TestWithParam<Command> {
       run.failedCall = fault.failedCall();
     }
     run.beeps = r.beeps();
+    run.reports = r.keyboard.reports;
     run.after = capture(r.e);
     run.leftovers = leftoverTempFiles();
     return run;
@@ -290,6 +296,10 @@ TEST_P(FaultSweep, EveryFileStepFailsSafely) {
                    (errnum == ENOSPC ? "ENOSPC" : "EIO"));
       ASSERT_TRUE(run.fired);
       EXPECT_GE(run.beeps, 1) << "the failure was not reported";
+      ASSERT_FALSE(run.reports.empty()) << "no failure report waited for a key";
+      // A full disk is told apart from other failures; the printer has its own word.
+      const std::string& said = run.reports.front();
+      EXPECT_TRUE(said == (errnum == ENOSPC ? "DISK FULL" : "DISK ERROR") || said == "PRINTER NOT READY") << said;
       EXPECT_TRUE(run.after.chart == old.chart || run.after.chart == now.chart) << "CHART.KES is neither old nor new";
       EXPECT_TRUE(run.after.pdf == old.pdf || run.after.pdf == now.pdf) << "LPT1.PDF is neither old nor new";
       EXPECT_FALSE(run.leftovers) << "a temporary file was left";
