@@ -517,6 +517,7 @@ void TextIn::close() {
 
 void throwDiskFailure(int errnum) {
   DiskFailure failure;
+  failure.errnum = errnum;
   failure.full = errnum == ENOSPC
 #ifdef EDQUOT
                  || errnum == EDQUOT

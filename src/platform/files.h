@@ -11,6 +11,7 @@ namespace kestra {
 
 struct DiskFailure {
   bool full = false;  // no space left on the device, or quota exceeded
+  int errnum = 0;     // the system's error; 0 when a file's content was refused
 };
 
 // How FILES shows a name: the part before the last dot (a leading dot starts

@@ -51,7 +51,7 @@ void deletePage(Editor& e) {
   --st.pageCount;
 
   st.diskError = 0;
-  if (!fetchPage(e, st.currentPage)) {
+  if (!fetchPageOrEmpty(e, st.currentPage)) {
     // Nothing is deleted: the working page is still the page it was.
     e.pageFileName = table;
     st.currentPage = page;
@@ -101,7 +101,7 @@ void gotoPage(Editor& e) {
   if (!storeCurrentPage(e)) return;
   const int16_t left = st.currentPage;
   st.currentPage = static_cast<int16_t>(n);
-  if (!fetchPage(e, n)) st.currentPage = left;  // the page left stays current
+  if (!fetchPageOrEmpty(e, n)) st.currentPage = left;  // the page left stays current
   showWholePage(e);
 }
 
@@ -128,9 +128,9 @@ void changePage(Editor& e) {
     } else {
       if (++st.currentPage > st.pageCount) st.currentPage = 1;
     }
-    // A page that cannot be read is not turned to: the working page still
-    // holds the page left, which stays current.
-    if (!fetchPage(e, st.currentPage)) st.currentPage = left;
+    // A page the disk fails to read is not turned to: the working page
+    // still holds the page left, which stays current.
+    if (!fetchPageOrEmpty(e, st.currentPage)) st.currentPage = left;
   }
   redrawCells(e, kWholePage);
   showHotkeyLine(e);

@@ -1,8 +1,10 @@
 #include "store/page_store.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 
+#include "model/model.h"
 #include "store/disk_error.h"
 #include "symbols/catalogue.h"
 #include "ui/workspace.h"
@@ -164,6 +166,22 @@ bool storePage(Editor& e, const std::string& fileName) {
 
 bool fetchPage(Editor& e, int page) {
   return guarded(e, [&] { readPageFile(e, page); });
+}
+
+bool fetchPageOrEmpty(Editor& e, int page) {
+  bool noPage = false;
+  const bool read = guarded(e, [&] {
+    try {
+      readPageFile(e, page);
+    } catch (const DiskFailure& failure) {
+      noPage = failure.errnum == 0 || failure.errnum == ENOENT;
+      throw;
+    }
+  });
+  if (read || !noPage) return read;
+  clearGrid(e);
+  for (int n = 1; n <= kCells; ++n) clearCellText(e, n);
+  return true;
 }
 
 bool storeCurrentPage(Editor& e) { return storePage(e, e.pageFileName[e.st.currentPage]); }

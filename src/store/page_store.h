@@ -29,6 +29,11 @@ void readPageFile(Editor& e, int page);
 // they were, so that the working page is never stored over an unread file.
 bool storePage(Editor& e, const std::string& fileName);
 bool fetchPage(Editor& e, int page);
+// fetchPage for a page about to be shown. A file that is missing or holds no
+// page record (nothing there could be kept) is reported as fetchPage does,
+// and the page is then shown empty: true. False only when the disk failed,
+// the working page kept as it was.
+bool fetchPageOrEmpty(Editor& e, int page);
 bool storeCurrentPage(Editor& e);
 // The page-file table with a page coming in at q: the spare name of entry 20
 // becomes page q's and the pages from q on move up one.

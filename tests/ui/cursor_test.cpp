@@ -2,13 +2,16 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/editor_loop.h"
 #include "platform/keys.h"
+#include "platform/file_calls.h"
 #include "store/page_store.h"
+#include "support/temp_folder.h"
 #include "support/test_platform.h"
 #include "support/typeahead_keyboard.h"
 #include "ui/cursor.h"
@@ -608,24 +611,59 @@ TEST_F(PageKeys, FailedStoreKeepsThePage) {
   EXPECT_EQ(t.screen.textAt(kMessageRow, 3, 3), "Alt");
 }
 
-TEST_F(PageKeys, PageThatCannotBeReadIsNotTurnedTo) {
+// The disk fails to read page 2: the page turn does not happen, and the
+// page left keeps its unsaved work.
+TEST_F(PageKeys, PageTheDiskFailsToReadIsNotTurnedTo) {
   test::TestEditor t;
   makeChart(t, 3);
-  fs::remove(t.e.pageFileName[2]);
   t.e.page.cellSymbol[7][3] = 5;  // unsaved work on page 1
   t.key(0, kScanPgDn);
   t.key(27, kScanEsc);  // answers "Press any key to continue."
   t.key(0, kScanPgUp);  // page 1 stored again, then page 3
+  bool failed = false;
+  setFileFaultHook([&](FileCall call) {
+    if (call != FileCall::Read || failed) return 0;
+    failed = true;
+    return EIO;
+  });
   runKeys(t);
+  setFileFaultHook(nullptr);
   ASSERT_EQ(t.tone.tones.size(), 1u);  // the disk error's beep
   EXPECT_EQ(t.tone.tones[0], (std::pair<int, int>{800, 4}));
   EXPECT_EQ(t.e.st.currentPage, 3);
   EXPECT_EQ(t.e.page.cellSymbol[1][2], 3);
-  // Page 1 kept its work; page 2's missing file was never written.
-  EXPECT_FALSE(fs::exists(t.e.pageFileName[2]));
   ASSERT_TRUE(fetchPage(t.e, 1));
   EXPECT_EQ(t.e.page.cellSymbol[1][2], 1);
   EXPECT_EQ(t.e.page.cellSymbol[7][3], 5);
+  ASSERT_TRUE(fetchPage(t.e, 2));
+  EXPECT_EQ(t.e.page.cellSymbol[1][2], 2);
+}
+
+// Page 2's file is gone (or holds no page): nothing of it can be kept, so
+// after the report the page is shown empty, and leaving it stores it so.
+// The chart can be saved again and the page deleted.
+TEST_F(PageKeys, PageWhoseFileHoldsNoPageIsShownEmpty) {
+  for (const bool missing : {true, false}) {
+    SCOPED_TRACE(missing ? "missing" : "damaged");
+    test::TestEditor t;
+    makeChart(t, 3);
+    if (missing)
+      fs::remove(t.e.pageFileName[2]);
+    else
+      test::writeFileBytes(t.e.pageFileName[2], " 99 \r\n");
+    t.e.page.cellSymbol[7][3] = 5;
+    t.key(0, kScanPgDn);
+    t.key(27, kScanEsc);
+    t.key(0, kScanPgDn);
+    runKeys(t);
+    ASSERT_EQ(t.tone.tones.size(), 1u);
+    EXPECT_EQ(t.e.st.currentPage, 3);
+    ASSERT_TRUE(fetchPage(t.e, 2));
+    for (int col = 1; col <= kCols; ++col)
+      for (int row = 1; row <= kRows; ++row) EXPECT_EQ(t.e.page.cellSymbol[row][col], kEmptySymbol);
+    ASSERT_TRUE(fetchPage(t.e, 1));
+    EXPECT_EQ(t.e.page.cellSymbol[7][3], 5);
+  }
 }
 
 }  // namespace
