@@ -169,10 +169,11 @@ std::string writePagesPng(const std::vector<PrintedPage>& pages, const std::stri
   auto work = [&] {
     for (size_t i; (i = next.fetch_add(1)) < pages.size();) errors[i] = writePagePng(pages[i], names[i]);
   };
-  const size_t helpers = std::min<size_t>(pages.size(), std::max(1u, std::thread::hardware_concurrency())) - 1;
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t share = std::min<size_t>({pages.size(), cores, kMaxPngThreads});
   std::vector<std::thread> threads;
   try {
-    for (size_t t = 0; t < std::min<size_t>(helpers, kMaxPngThreads - 1); ++t) threads.emplace_back(work);
+    for (size_t t = 1; t < share; ++t) threads.emplace_back(work);
   } catch (const std::system_error&) {
     // Fewer threads than asked for: the ones there share the pages.
   }
