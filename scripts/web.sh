@@ -37,4 +37,17 @@ mv "$out/site.new" "$out/site"
 echo "web.sh: the page is in $out/site"
 [ "$serve" -eq 1 ] || exit 0
 echo "web.sh: serving http://127.0.0.1:$port/ (Ctrl+C stops it)"
-exec python3 -m http.server --bind 127.0.0.1 --directory "$out/site" "$port"
+# Python's own file server, telling the browser to check for a newer build
+# on every load (the program and its page script must match).
+exec python3 - "$out/site" "$port" <<'PY'
+import functools, http.server, sys
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
+handler = functools.partial(Handler, directory=sys.argv[1])
+try:
+    http.server.ThreadingHTTPServer(("127.0.0.1", int(sys.argv[2])), handler).serve_forever()
+except KeyboardInterrupt:
+    pass
+PY
