@@ -235,8 +235,12 @@ let syncing = Promise.resolve();
 let snapshot = '';
 let printedAt = null;
 
-function say(text) {
+// A message beside the buttons; one that is not kept goes after a while.
+let sayTimer = null;
+function say(text, keep = false) {
   statusLine.textContent = text;
+  clearTimeout(sayTimer);
+  if (!keep) sayTimer = setTimeout(() => { statusLine.textContent = ''; }, 15000);
 }
 
 function folderFiles() {
@@ -264,7 +268,7 @@ function checkFiles() {
 function sync() {
   syncing = syncing.then(() => new Promise((resolve) => {
     FS.syncfs(false, (error) => {
-      if (error) say('The browser did not keep the files: they last until the page is closed.');
+      if (error) say('The browser did not keep the files: they last until the page is closed.', true);
       resolve();
     });
   }));
@@ -374,7 +378,7 @@ const config = {
     FS.mount(FS.filesystems.IDBFS, {}, FOLDER);
     config.addRunDependency('files');
     FS.syncfs(true, (error) => {
-      if (error) say('The browser keeps no files here: they last until the page is closed.');
+      if (error) say('The browser keeps no files here: they last until the page is closed.', true);
       const files = folderFiles();
       snapshot = files.map((f) => `${f.name}:${f.size}:${f.mtime}`).join('/');
       showFiles(files);
@@ -386,7 +390,7 @@ const config = {
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
 };
-const start = () => createKestra(config).catch((error) => say(`The editor could not start: ${error}`));
+const start = () => createKestra(config).catch((error) => say(`The editor could not start: ${error}`, true));
 
 // One editor per folder: tabs of this page share the folder, so only the
 // first one open runs the program; the lock goes with its tab.
@@ -394,7 +398,7 @@ if (navigator.locks) {
   navigator.locks.request('kestra-folder', { ifAvailable: true }, (lock) => {
     if (lock === null) {
       say('KESTRA is already open in another tab of this browser, and its files belong to that one. ' +
-        'Close it, then reload this page.');
+        'Close it, then reload this page.', true);
       probe.refused = true;
       return undefined;
     }

@@ -427,3 +427,25 @@ for (const seed of [1, 2]) {
     }
   });
 }
+
+test('QUIT ends the program; Start again brings back the title screen', { timeout: 120000 }, async () => {
+  const run = runReplay('shot title');
+  const { context, page } = await openPage();
+  try {
+    await page.keyboard.press('Enter');
+    await idle(page);
+    await page.keyboard.press('Alt+q');
+    await idle(page);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.kestra.ended === true);
+    assert.equal(await page.isVisible('#ended'), true);
+    assert.equal((await canvasPixels(page)).includes('1'), false, 'the screen is cleared');
+    await page.click('#restart');
+    await page.waitForFunction(() => window.kestra && window.kestra.frames > 0 && !window.kestra.ended);
+    await idle(page);
+    await typeAndCompare(page, 'shot title', run.out);
+  } finally {
+    await context.close();
+    fs.rmSync(run.work, { recursive: true, force: true });
+  }
+});
