@@ -64,7 +64,9 @@ function forPage(event) {
 }
 
 window.addEventListener('keydown', (event) => {
-  if (forPage(event) || event.code === 'F12') return;
+  // The Command / Windows key's combinations are the browser's and the
+  // system's (copy, quit, switch): a PC keyboard has none of them.
+  if (forPage(event) || event.code === 'F12' || event.metaKey) return;
   event.preventDefault();
   if (event.code === 'F11') {
     if (!event.repeat) toggleFullScreen();
