@@ -346,6 +346,7 @@ void InPlaceTextOut::create(const std::string& path) {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   oldKept_ = true;
+  keepsOld_ = false;
   old_.clear();
   bytes_.clear();
   out_.captureInto(bytes_);
@@ -358,11 +359,16 @@ void InPlaceTextOut::create(const std::string& path) {
     throwDiskFailure(failure);
   }
   ordinary_ = S_ISREG(info.st_mode);
-  if (ordinary_ && info.st_size > kMaxKeptBytes) {
-    ::close(fd);  // not a file this program wrote: it is not overwritten
-    throw DiskFailure{};
+  if (!ordinary_) {
+    // A pipe or a device is written as TextOut writes it, never read from.
+    ::close(fd);
+    fd_ = openFile(path.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd_ < 0) throwDiskFailure(errno);
+    return;
   }
-  if (ordinary_) {
+  // Larger than any page record: written over without a copy to put back.
+  keepsOld_ = info.st_size <= kMaxKeptBytes;
+  if (keepsOld_) {
     old_.resize(static_cast<size_t>(info.st_size));
     size_t got = 0;
     while (got < old_.size()) {
@@ -396,7 +402,7 @@ void InPlaceTextOut::commit() {
 }
 
 void InPlaceTextOut::putOldBack() {
-  oldKept_ = ordinary_ && ::lseek(fd_, 0, SEEK_SET) == 0 && writeAll(fd_, old_.data(), old_.size()) &&
+  oldKept_ = ordinary_ && keepsOld_ && ::lseek(fd_, 0, SEEK_SET) == 0 && writeAll(fd_, old_.data(), old_.size()) &&
              truncateFile(fd_, static_cast<off_t>(old_.size())) == 0;
 }
 

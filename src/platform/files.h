@@ -69,8 +69,8 @@ class TextOut {
 // it, makes the file system free and write back its blocks at once). What the
 // file held is read first and, when the rewrite fails, written back: the file
 // is then the old one, unless that failed too (oldKept() is false). Nothing
-// touches the file before commit. A file that is not an ordinary one (a
-// device) is written directly.
+// touches the file before commit. A pipe or a device is written as TextOut
+// writes it.
 class InPlaceTextOut {
  public:
   InPlaceTextOut() = default;
@@ -88,6 +88,7 @@ class InPlaceTextOut {
   void putOldBack();
   int fd_ = -1;
   bool ordinary_ = false;
+  bool keepsOld_ = false;  // old_ holds the whole old file
   bool oldKept_ = true;
   std::string old_;
   std::string bytes_;

@@ -164,6 +164,36 @@ TEST_F(Files, InPlaceRewriteKeepsTheFileAndCutsItToTheNewLength) {
   EXPECT_EQ(readFile("new.txt"), "new");
 }
 
+TEST_F(Files, InPlaceRewriteOfAPipeOrAHugeFile) {
+  // A pipe nobody reads cannot take a page: a failure, not a page lost in it.
+  ASSERT_EQ(::mkfifo("PIPE", 0600), 0);
+  InPlaceTextOut pipe;
+  EXPECT_THROW(
+      {
+        pipe.create("PIPE");
+        pipe.out().write("a page");
+        pipe.commit();
+      },
+      DiskFailure);
+  // Larger than a copy is kept of: written over all the same, but a failure
+  // cannot put it back.
+  writeFile("huge.txt", std::string((1 << 20) + 1, 'h'));
+  {
+    InPlaceTextOut huge;
+    huge.create("huge.txt");
+    huge.out().write("small now");
+    huge.commit();
+  }
+  EXPECT_EQ(readFile("huge.txt"), "small now");
+  writeFile("huge.txt", std::string((1 << 20) + 1, 'h'));
+  test::FileFaultAt fault(2, EIO);  // the write
+  InPlaceTextOut huge;
+  huge.create("huge.txt");
+  huge.out().write("small now");
+  EXPECT_THROW(huge.commit(), DiskFailure);
+  EXPECT_FALSE(huge.oldKept());
+}
+
 TEST_F(Files, InPlaceRewriteThatFailsPutsTheOldBytesBack) {
   const std::string old = "the old record, longer than the new one";
   auto rewrite = [](const std::string& text) {
