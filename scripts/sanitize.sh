@@ -15,5 +15,6 @@ cmake --build "$build" -j"$jobs"
 # Every finding ends the process that made it, so ctest sees it as a failure.
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS=report_objects=1
+# Leaks inside system libraries (tests/lsan.supp) are theirs, not the program's.
+export LSAN_OPTIONS=report_objects=1:print_suppressions=0:suppressions=$here/tests/lsan.supp
 ctest --test-dir "$build" --output-on-failure -j"$jobs" "$@"
