@@ -1,8 +1,10 @@
 // A cell's text line: always 31 characters, position 1 holding "X".
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -23,8 +25,9 @@ struct TextLine {
   std::string_view all() const { return view(1, kLineLength); }
   // Writes text over the line from position p, keeping what fits.
   void put(int p, std::string_view text) {
-    for (size_t i = 0; i < text.size() && p + static_cast<int>(i) <= kLineLength; ++i)
-      at(p + static_cast<int>(i)) = static_cast<uint8_t>(text[i]);
+    if (p > kLineLength) return;
+    const size_t n = std::min(text.size(), static_cast<size_t>(kLineLength - p + 1));
+    if (n > 0) std::memcpy(&at(p), text.data(), n);
   }
   bool operator==(const TextLine&) const = default;
 
