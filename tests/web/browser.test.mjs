@@ -296,7 +296,7 @@ test('a saved chart survives a reload and LOADs back', { timeout: 120000 }, asyn
   }
 });
 
-test('a chart opened from disk is in the folder FILES lists', { timeout: 120000 }, async () => {
+test('a chart opened from disk is in the folder FILES lists; so is one dropped on the page', { timeout: 120000 }, async () => {
   const chart = path.join(os.tmpdir(), `opened-${process.pid}.kes`);
   fs.copyFileSync(examples.find((f) => f.endsWith('search.kes')), chart);
   const script = 'Enter Alt+F Enter "C" Enter shot files';
@@ -312,6 +312,14 @@ test('a chart opened from disk is in the folder FILES lists', { timeout: 120000 
     const listed = await page.evaluate(() => [...document.querySelectorAll('#files a')].map((a) => a.textContent));
     assert.deepEqual(listed, [path.basename(chart)]);
     await typeAndCompare(page, script, run.out);
+    // A file dropped on the page is copied in as well.
+    const dropped = await page.evaluateHandle((text) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([text], 'dropped.kes'));
+      return transfer;
+    }, fs.readFileSync(chart, 'utf8'));
+    await page.dispatchEvent('body', 'drop', { dataTransfer: dropped });
+    await page.waitForFunction(() => [...document.querySelectorAll('#files a')].some((a) => a.textContent === 'dropped.kes'));
   } finally {
     await context.close();
     fs.rmSync(run.work, { recursive: true, force: true });
