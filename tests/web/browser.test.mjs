@@ -457,3 +457,20 @@ test('QUIT ends the program; Start again brings back the title screen', { timeou
     fs.rmSync(run.work, { recursive: true, force: true });
   }
 });
+
+test('the screen is 640 x 200 pixels shown crisp at 4:3', { timeout: 60000 }, async () => {
+  const { context, page } = await openPage();
+  try {
+    const shown = await page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const box = canvas.getBoundingClientRect();
+      return { width: canvas.width, height: canvas.height, ratio: box.width / box.height,
+        rendering: getComputedStyle(canvas).imageRendering };
+    });
+    assert.equal(`${shown.width}x${shown.height}`, '640x200');
+    assert.ok(Math.abs(shown.ratio - 4 / 3) < 0.01, `shown at ${shown.ratio}`);
+    assert.equal(shown.rendering, 'pixelated');
+  } finally {
+    await context.close();
+  }
+});
