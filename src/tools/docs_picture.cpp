@@ -5,13 +5,12 @@
 // - A printed page (960 dots wide, 120 x 72 dots per inch) gets square dots
 //   at 96 pixels per inch, dark ink on white paper.
 // Each picture pixel is the share of ink under it, so thin lines stay visible.
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "frontends/headless/screenshot.h"
 #include "platform/phosphor.h"
@@ -47,18 +46,10 @@ int channel(double ink, double ground, double share) {
 bool convert(const Bitmap& in, const Look& look, const std::string& out) {
   const int w = static_cast<int>(std::lround(in.width * look.scaleX));
   const int h = static_cast<int>(std::lround(in.height * look.scaleY));
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    return false;
-  }
-  cairo_surface_flush(surface);
-  unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
+  kestra::RgbPicture picture{w, h, std::vector<uint32_t>(static_cast<size_t>(w) * static_cast<size_t>(h))};
   for (int y = 0; y < h; ++y) {
     // The input rows under picture row y.
     const double top = y / look.scaleY, bottom = (y + 1) / look.scaleY;
-    auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
     for (int x = 0; x < w; ++x) {
       const double left = x / look.scaleX, right = (x + 1) / look.scaleX;
       double ink = 0, area = 0;
@@ -71,15 +62,12 @@ bool convert(const Bitmap& in, const Look& look, const std::string& out) {
         }
       }
       const double share = area > 0 ? ink / area : 0;
-      row[x] = static_cast<uint32_t>(channel(look.ink.r, look.ground.r, share) << 16 |
-                                     channel(look.ink.g, look.ground.g, share) << 8 |
-                                     channel(look.ink.b, look.ground.b, share));
+      picture.pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+          static_cast<uint32_t>(channel(look.ink.r, look.ground.r, share) << 16 |
+                                channel(look.ink.g, look.ground.g, share) << 8 | channel(look.ink.b, look.ground.b, share));
     }
   }
-  cairo_surface_mark_dirty(surface);
-  const bool ok = cairo_surface_write_to_png(surface, out.c_str()) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(surface);
-  return ok;
+  return kestra::writePngPicture(picture, out);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "golden/golden.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
@@ -33,62 +31,6 @@ void removeQuietly(const fs::path& p) {
 }
 
 }  // namespace
-
-RgbPicture RgbPicture::of(const Bitmap& b) {
-  RgbPicture p{b.width, b.height, {}};
-  p.pixels.reserve(b.pixels.size());
-  for (uint8_t v : b.pixels) p.pixels.push_back(v ? 0xFFFFFFu : 0x000000u);
-  return p;
-}
-
-std::optional<RgbPicture> readPngPicture(const fs::path& path) {
-  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
-  if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(png);
-    return std::nullopt;
-  }
-  // Whatever format the file had, drawn onto a known one.
-  const int w = cairo_image_surface_get_width(png);
-  const int h = cairo_image_surface_get_height(png);
-  cairo_surface_t* rgb = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-  cairo_t* cr = cairo_create(rgb);
-  cairo_set_source_surface(cr, png, 0, 0);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(rgb);
-  RgbPicture p{w, h, {}};
-  p.pixels.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
-  const unsigned char* data = cairo_image_surface_get_data(rgb);
-  const int stride = cairo_image_surface_get_stride(rgb);
-  for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
-    for (int x = 0; x < w; ++x) p.pixels.push_back(row[x] & 0xFFFFFFu);
-  }
-  cairo_surface_destroy(rgb);
-  cairo_surface_destroy(png);
-  return p;
-}
-
-bool writePngPicture(const RgbPicture& p, const fs::path& path) {
-  if (p.width <= 0 || p.height <= 0) return false;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, p.width, p.height);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    return false;
-  }
-  cairo_surface_flush(surface);
-  unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  for (int y = 0; y < p.height; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
-    for (int x = 0; x < p.width; ++x) row[x] = p.at(x, y);
-  }
-  cairo_surface_mark_dirty(surface);
-  const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(surface);
-  return ok;
-}
 
 RgbPicture diffPicture(const RgbPicture& expected, const RgbPicture& actual) {
   RgbPicture d{std::max(expected.width, actual.width), std::max(expected.height, actual.height), {}};

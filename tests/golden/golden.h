@@ -15,21 +15,6 @@
 
 namespace kestra::test {
 
-// A picture in colour, 0xRRGGBB per pixel, row-major.
-struct RgbPicture {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> pixels;
-
-  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
-  // Set pixels white, clear ones black.
-  static RgbPicture of(const Bitmap& b);
-};
-
-// Nothing when the file is missing or no PNG.
-std::optional<RgbPicture> readPngPicture(const std::filesystem::path& path);
-bool writePngPicture(const RgbPicture& p, const std::filesystem::path& path);
-
 // Same-coloured pixels dimmed, differing ones green where the actual picture
 // is brighter and red where it is darker; magenta where only one picture
 // reaches.

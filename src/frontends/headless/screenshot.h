@@ -26,12 +26,26 @@ struct Bitmap {
   bool operator==(const Bitmap&) const = default;
 };
 
+// A picture in colour, 0xRRGGBB per pixel, row-major.
+struct RgbPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+
+  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+  // Set pixels white, clear ones black.
+  static RgbPicture of(const Bitmap& b);
+};
+
 // Writes the screen as a 640 x 200 PNG; false when the file cannot be written.
 bool writeScreenPng(const Screen& s, const std::string& path);
 bool writeBitmapPng(const Bitmap& b, const std::string& path);
+bool writePngPicture(const RgbPicture& p, const std::string& path);
 
-// Reads any PNG; a pixel is set where it is brighter than mid-grey.
-// Nothing when the file is missing or no PNG.
+// Reads any PNG, transparent parts on black. Nothing when the file is
+// missing or no PNG.
+std::optional<RgbPicture> readPngPicture(const std::string& path);
+// A pixel is set where it is brighter than mid-grey.
 std::optional<Bitmap> readPngBitmap(const std::string& path);
 
 }  // namespace kestra
