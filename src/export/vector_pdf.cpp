@@ -5,11 +5,9 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
-#include <cstdlib>
-#include <ctime>
-
 #include "export/utf8.h"
 #include "export/vector_output.h"
+#include "printer/pdf_surface.h"
 
 namespace kestra {
 namespace {
@@ -19,23 +17,6 @@ constexpr const char* kFontFamily = "DejaVu Sans Mono";
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
   return CAIRO_STATUS_SUCCESS;
-}
-
-// With SOURCE_DATE_EPOCH set, the document carries that date, so reruns give
-// the same bytes.
-void setReproducibleDate(cairo_surface_t* pdf) {
-  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-  if (epoch == nullptr || *epoch == '\0') return;
-  char* end = nullptr;
-  const long long seconds = std::strtoll(epoch, &end, 10);
-  if (*end != '\0' || seconds < 0) return;
-  const std::time_t t = static_cast<std::time_t>(seconds);
-  std::tm utc{};
-  if (gmtime_r(&t, &utc) == nullptr) return;
-  char date[32];
-  std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_CREATE_DATE, date);
-  cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_MOD_DATE, date);
 }
 
 // Pixel (x, y) is the unit square from (x, y); lines run through the centres.
@@ -140,11 +121,7 @@ std::string vectorPdf(const std::vector<VectorPage>& pages) {
     cairo_restore(cr);
     cairo_show_page(cr);
   }
-  cairo_status_t status = cairo_status(cr);
-  cairo_destroy(cr);
-  cairo_surface_finish(pdf);
-  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(pdf);
-  cairo_surface_destroy(pdf);
+  const cairo_status_t status = finishPdf(cr, pdf);
   if (status != CAIRO_STATUS_SUCCESS) throw ExportFailure{std::string("PDF: ") + cairo_status_to_string(status)};
   return bytes;
 }

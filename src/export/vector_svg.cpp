@@ -5,6 +5,7 @@
 
 #include "export/utf8.h"
 #include "export/vector_output.h"
+#include "printer/page_output.h"
 
 namespace kestra {
 namespace {
@@ -180,21 +181,6 @@ std::string vectorSvg(const VectorPage& page) {
   return out;
 }
 
-}  // namespace kestra
-
-namespace kestra {
-
-std::vector<std::string> svgPageNames(const std::string& path, int pages) {
-  if (pages == 1) return {path};
-  std::string base = path;
-  if (base.size() >= 4) {
-    std::string ext = base.substr(base.size() - 4);
-    for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    if (ext == ".svg") base.resize(base.size() - 4);
-  }
-  std::vector<std::string> names;
-  for (int i = 1; i <= pages; ++i) names.push_back(base + "-" + std::to_string(i) + ".svg");
-  return names;
-}
+std::vector<std::string> svgPageNames(const std::string& path, int pages) { return numberedPageNames(path, pages, ".svg"); }
 
 }  // namespace kestra

@@ -13,13 +13,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <thread>
 
 #include "platform/files.h"
+#include "printer/pdf_surface.h"
 
 namespace kestra {
 namespace {
@@ -148,18 +148,20 @@ std::string cairoError(cairo_status_t status, const std::string& path) {
 
 }  // namespace
 
-std::vector<std::string> pngPageNames(const std::string& path, int pages) {
+std::vector<std::string> numberedPageNames(const std::string& path, int pages, const std::string& extension) {
   if (pages == 1) return {path};
   std::string base = path;
-  if (base.size() >= 4) {
-    std::string ext = base.substr(base.size() - 4);
+  if (base.size() >= extension.size()) {
+    std::string ext = base.substr(base.size() - extension.size());
     for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    if (ext == ".png") base.resize(base.size() - 4);
+    if (ext == extension) base.resize(base.size() - extension.size());
   }
   std::vector<std::string> names;
-  for (int i = 1; i <= pages; ++i) names.push_back(base + "-" + std::to_string(i) + ".png");
+  for (int i = 1; i <= pages; ++i) names.push_back(base + "-" + std::to_string(i) + extension);
   return names;
 }
+
+std::vector<std::string> pngPageNames(const std::string& path, int pages) { return numberedPageNames(path, pages, ".png"); }
 
 // Deflate is most of the work, so the pages are compressed side by side.
 std::string writePagesPng(const std::vector<PrintedPage>& pages, const std::string& path) {
@@ -182,24 +184,6 @@ std::string writePagesPng(const std::vector<PrintedPage>& pages, const std::stri
   for (const std::string& error : errors)
     if (!error.empty()) return error;
   return {};
-}
-
-// With SOURCE_DATE_EPOCH set (the reproducible-builds convention), the PDF
-// carries that date instead of the time it was written, so reruns give the
-// same bytes.
-static void setReproducibleDate(cairo_surface_t* pdf) {
-  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-  if (epoch == nullptr || *epoch == '\0') return;
-  char* end = nullptr;
-  const long long seconds = std::strtoll(epoch, &end, 10);
-  if (*end != '\0' || seconds < 0) return;
-  const std::time_t t = static_cast<std::time_t>(seconds);
-  std::tm utc{};
-  if (gmtime_r(&t, &utc) == nullptr) return;
-  char date[32];
-  std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_CREATE_DATE, date);
-  cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_MOD_DATE, date);
 }
 
 // cairo's output into a file that replaces the old one only when complete.
@@ -250,11 +234,7 @@ std::string writePagesPdf(const std::vector<PrintedPage>& pages, const std::stri
     cairo_surface_destroy(dots);
     cairo_show_page(cr);
   }
-  cairo_status_t status = cairo_status(cr);
-  cairo_destroy(cr);
-  cairo_surface_finish(pdf);
-  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(pdf);
-  cairo_surface_destroy(pdf);
+  const cairo_status_t status = finishPdf(cr, pdf);
   if (file.failed) return path + (file.full ? ": no space left on the disk" : ": cannot be written");
   if (status != CAIRO_STATUS_SUCCESS) return cairoError(status, path);
   try {

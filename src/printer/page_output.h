@@ -9,8 +9,11 @@
 
 namespace kestra {
 
-// The file names writePagesPng uses: the path itself for one page, else
-// BASE-1.png, BASE-2.png, ... where BASE is the path without ".png".
+// One file per page: the path itself for one page, else BASE-1EXT,
+// BASE-2EXT, ... where BASE is the path without the extension (lower-case,
+// with its dot), whatever its letter case.
+std::vector<std::string> numberedPageNames(const std::string& path, int pages, const std::string& extension);
+// The file names writePagesPng uses.
 std::vector<std::string> pngPageNames(const std::string& path, int pages);
 
 // Each returns an empty text on success, else what went wrong.

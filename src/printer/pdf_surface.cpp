@@ -1,0 +1,34 @@
+#include "printer/pdf_surface.h"
+
+#include <cairo-pdf.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace kestra {
+
+void setReproducibleDate(cairo_surface_t* pdf) {
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (epoch == nullptr || *epoch == '\0') return;
+  char* end = nullptr;
+  const long long seconds = std::strtoll(epoch, &end, 10);
+  if (*end != '\0' || seconds < 0) return;
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm utc{};
+  if (gmtime_r(&t, &utc) == nullptr) return;
+  char date[32];
+  std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_CREATE_DATE, date);
+  cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_MOD_DATE, date);
+}
+
+cairo_status_t finishPdf(cairo_t* cr, cairo_surface_t* pdf) {
+  cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  cairo_surface_finish(pdf);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(pdf);
+  cairo_surface_destroy(pdf);
+  return status;
+}
+
+}  // namespace kestra
