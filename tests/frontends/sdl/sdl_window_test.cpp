@@ -54,6 +54,14 @@ TEST_F(SdlKeys, LetterTypedRightAfterACursorKeyIsKept) {
   EXPECT_EQ(keys(), (Keys{{0, 0x4D}, {'c', 0x2E}}));
 }
 
+TEST_F(SdlKeys, IsoKeyBesideLeftShiftGivesItsOwnScanCode) {
+  // A character the US layout has no key for takes the scan code of the key
+  // it was typed on; the ISO key beside left Shift is 56h, not L's 26h.
+  keyDown(SDLK_LESS, SDL_SCANCODE_NONUSBACKSLASH);
+  text("\xC2\xBD");  // a one-half sign, 0ABh
+  EXPECT_EQ(keys(), (Keys{{0xAB, 0x56}}));
+}
+
 TEST_F(SdlKeys, KeypadDigitGivesOnlyItsCursorKey) {
   // With Num Lock on the keypad also types its digit; the program sees the
   // cursor key alone, and with Shift the digit with the cursor scan code.
