@@ -3,8 +3,6 @@
 // subfolder). Checked: a name never leaves the folder (no leading "/", no
 // ".."), resolving is stable, and a name that resolves to an existing file
 // names one inside the folder.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz_support.h"
 #include "platform/files.h"
 
 namespace {
@@ -20,11 +19,6 @@ namespace fs = std::filesystem;
 using namespace kestra;
 
 std::string folder;
-
-void removeFolder() {
-  std::error_code ec;
-  if (!folder.empty()) fs::remove_all(folder, ec);
-}
 
 #define check(ok)                                                             \
   do {                                                                        \
@@ -43,10 +37,7 @@ void touch(const std::string& name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (fs::temp_directory_path() / "kestra-fuzz-names-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) std::abort();
-  folder = fs::canonical(pattern).string();
-  std::atexit(removeFolder);
+  folder = fs::canonical(fuzz::makeScratchFolder("kestra-fuzz-names-XXXXXX")).string();
   fs::create_directory(folder + "/Charts");
   for (const char* name : {"LongFileName.kes", "NoExtensionAtAll", "TwinNameOne.kes", "TwinNameTwo.kes", "exact.txt",
                            "EXACT.TXT", "Charts/Flow.kst", "Charts/LongerName.kst", ".hidden", "a.b.c", "P01.$$$"})
@@ -58,12 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 64) return 0;
   const std::string typed(reinterpret_cast<const char*>(data), size);
   // Names are resolved in the current folder, as the program does.
-  const fs::path back = fs::current_path();
-  fs::current_path(folder);
-  struct Back {
-    const fs::path& to;
-    ~Back() { fs::current_path(to); }
-  } goBack{back};
+  const fuzz::InFolder inFolder(folder);
   const std::string path = resolveFileName(typed);
   check(path == resolveFileName(typed));
   if (path.empty()) return 0;

@@ -2,19 +2,18 @@
 // drawn through the real command, every name shown takes 12 characters, and
 // a name as shown opens the file it stands for when it stands for one only.
 #include <strings.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 
 #include "frontends/headless/unattended.h"
+#include "fuzz_support.h"
 #include "model/model.h"
 #include "platform/files.h"
 #include "store/files_command.h"
@@ -26,39 +25,8 @@ namespace fs = std::filesystem;
 
 std::string root;
 
-void removeRoot() {
-  std::error_code ec;
-  if (!root.empty()) fs::remove_all(root, ec);
-}
-
 // Answers the drive question with A, then any key.
-class AnsweringKeyboard : public Keyboard {
- public:
-  std::deque<RawKey> keys;
-  int reads = 0;
-  RawKey readKey() override {
-    if (++reads > 100) __builtin_trap();
-    if (keys.empty()) return {' ', 0x39};
-    const RawKey k = keys.front();
-    keys.pop_front();
-    return k;
-  }
-  std::optional<RawKey> pollKey() override { return std::nullopt; }
-  std::optional<RawKey> pollKeyWithin(int) override { return std::nullopt; }
-  RawKey waitFreshKey() override { return readKey(); }
-  int shiftFlags() override { return 0; }
-};
-
-struct Rig {
-  Screen screen;
-  AnsweringKeyboard keyboard;
-  SilentTone tone;
-  UnattendedDisplay display{screen};
-  DiscardingPrinter printer;
-  Editor e{Platform{screen, keyboard, tone, display, printer}};
-};
-
-Rig* rig = nullptr;
+fuzz::KeyedEditor* rig = nullptr;
 
 #define check(ok)                                                                \
   do {                                                                           \
@@ -78,11 +46,8 @@ std::string lower(std::string s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (fs::temp_directory_path() / "kestra-fuzz-listing-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) std::abort();
-  root = pattern;
-  std::atexit(removeRoot);
-  rig = new Rig;
+  root = fuzz::makeScratchFolder("kestra-fuzz-listing-XXXXXX");
+  rig = new fuzz::KeyedEditor({' ', 0x39}, 100);
   initEditorState(rig->e);
   rig->e.st.hasColorAdapter = 1;
   buildTables(rig->e);
@@ -96,8 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::error_code ec;
   fs::remove_all(dir, ec);
   fs::create_directory(dir);
-  const fs::path back = fs::current_path();
-  fs::current_path(dir);
+  const fuzz::InFolder inFolder(dir);
   std::set<std::string> made;
   std::string name;
   for (size_t i = 0; i <= size && made.size() < 40; ++i) {
@@ -116,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // The command itself draws the listing.
-  Rig& r = *rig;
+  fuzz::KeyedEditor& r = *rig;
   r.keyboard.reads = 0;
   r.keyboard.keys = {{'A', 0x1E}, {13, 0x1C}, {' ', 0x39}};
   listFiles(r.e);
@@ -139,6 +103,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& m : listed) caseTwin |= m.size() == as.size() && strcasecmp(m.c_str(), as.c_str()) == 0;
     if (!caseTwin && as.find('\\') == std::string::npos && !(as.size() >= 2 && as[1] == ':')) check(resolveFileName(as) == n);
   }
-  fs::current_path(back);
   return 0;
 }

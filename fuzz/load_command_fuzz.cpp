@@ -9,20 +9,17 @@
 // count only grows, pages before the current one are not touched. After a
 // LOAD without a disk error, what SAVE then writes must load back and save
 // again to the same bytes.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <string_view>
 
 #include "frontends/headless/unattended.h"
+#include "fuzz_support.h"
 #include "model/editor.h"
 #include "model/model.h"
 #include "store/chart_files.h"
@@ -34,72 +31,14 @@ namespace {
 
 using namespace kestra;
 
-// Types the queued keys; every other wait is answered with Enter. A run that
-// keeps asking for keys is stuck.
-class TypingKeyboard : public Keyboard {
- public:
-  std::deque<RawKey> keys;
-  int reads = 0;
-
-  void typeName(std::string_view name) {
-    keys.clear();
-    for (char c : name) keys.push_back({static_cast<uint8_t>(c), 0x1E});
-    keys.push_back({13, 0x1C});
-  }
-  RawKey readKey() override {
-    if (++reads > 1000) __builtin_trap();
-    if (keys.empty()) return {13, 0x1C};
-    const RawKey k = keys.front();
-    keys.pop_front();
-    return k;
-  }
-  std::optional<RawKey> pollKey() override { return std::nullopt; }
-  std::optional<RawKey> pollKeyWithin(int) override { return std::nullopt; }
-  RawKey waitFreshKey() override { return readKey(); }
-  int shiftFlags() override { return 0; }
-};
-
-// The unattended platform, with a keyboard that types.
-struct Rig {
-  Screen screen;
-  TypingKeyboard keyboard;
-  SilentTone tone;
-  UnattendedDisplay display{screen};
-  DiscardingPrinter printer;
-  Editor e{Platform{screen, keyboard, tone, display, printer}};
-};
-
-Rig* rig = nullptr;
+// Every wait but the typed name is answered with Enter.
+fuzz::KeyedEditor* rig = nullptr;
 std::string folder;
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-void writeFile(const std::string& path, const uint8_t* data, size_t size) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) __builtin_trap();
-  if (size && std::fwrite(data, 1, size, f) != size) __builtin_trap();
-  std::fclose(f);
-}
-
-void removeFolder() {
-  if (folder.empty()) return;
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
-}
-
-// Each input runs inside the scratch folder; paths libFuzzer was given stay
-// relative to where it was started.
-class InFolder {
- public:
-  InFolder() : back_(std::filesystem::current_path()) { std::filesystem::current_path(folder); }
-  ~InFolder() { std::filesystem::current_path(back_); }
-
- private:
-  std::filesystem::path back_;
-};
 
 // A broken invariant: said on stderr, then a crash libFuzzer keeps.
 #define check(ok)                                                              \
@@ -137,13 +76,13 @@ void startChart(Editor& e, int pages, int current) {
   redrawCells(e, kWholePage);
 }
 
-void load(Rig& r, const std::string& name) {
+void load(fuzz::KeyedEditor& r, const std::string& name) {
   r.keyboard.reads = 0;
   r.keyboard.typeName(name);
   loadChart(r.e);
 }
 
-void save(Rig& r, const std::string& name) {
+void save(fuzz::KeyedEditor& r, const std::string& name) {
   r.keyboard.reads = 0;
   r.keyboard.typeName(name);
   saveChart(r.e);
@@ -152,25 +91,23 @@ void save(Rig& r, const std::string& name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kestra-fuzz-chart-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) std::abort();
-  folder = pattern;
-  std::atexit(removeFolder);
-  rig = new Rig;
+  folder = fuzz::makeScratchFolder("kestra-fuzz-chart-XXXXXX");
+  rig = new fuzz::KeyedEditor({13, 0x1C}, 1000);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
-  const InFolder inFolder;
-  Rig& r = *rig;
+  // Each input runs inside the scratch folder.
+  const fuzz::InFolder inFolder(folder);
+  fuzz::KeyedEditor& r = *rig;
   Editor& e = r.e;
   const int pages = 1 + data[0] % kMaxPages;
   const int current = 1 + data[1] % pages;
   startChart(e, pages, current);
   std::string before[kMaxPages + 1];
   for (int p = 1; p < current; ++p) before[p] = readFile(e.pageFileName[p]);
-  writeFile("CHART.KES", data + 2, size - 2);
+  fuzz::writeInputFile("CHART.KES", data + 2, size - 2);
 
   load(r, "CHART.KES");
   checkChart(e);

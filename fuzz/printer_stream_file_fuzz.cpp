@@ -1,8 +1,6 @@
 // kestra-render's printer-stream input on an arbitrary file: fed a piece at a
 // time (and stopped where the paper ends) it prints the same pages as the
 // whole stream fed at once.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,32 +9,23 @@
 #include <string>
 
 #include "frontends/headless/chart_render.h"
+#include "fuzz_support.h"
 #include "printer/dot_matrix.h"
 
 namespace {
 
 std::string folder;
 
-void removeFolder() {
-  std::error_code ec;
-  if (!folder.empty()) std::filesystem::remove_all(folder, ec);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kestra-fuzz-stream-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) std::abort();
-  folder = pattern;
-  std::atexit(removeFolder);
+  folder = kestra::fuzz::makeScratchFolder("kestra-fuzz-stream-XXXXXX");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = folder + "/LPT1.PRN";
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f || (size && std::fwrite(data, 1, size, f) != size)) __builtin_trap();
-  std::fclose(f);
+  kestra::fuzz::writeInputFile(path, data, size);
 
   kestra::DotMatrixPrinter fromFile, whole;
   try {

@@ -1,8 +1,6 @@
 // kestra-render's chart path on an arbitrary file: the pages it reads must be
 // exactly those LOAD's reader reads, and a file LOAD's reader refuses (or
 // one of more than 20 pages) must be refused.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +11,7 @@
 
 #include "frontends/headless/chart_render.h"
 #include "frontends/headless/unattended.h"
+#include "fuzz_support.h"
 #include "model/model.h"
 #include "store/chart_files.h"
 #include "store/page_store.h"
@@ -23,11 +22,6 @@ using namespace kestra;
 
 std::string folder;
 UnattendedEditor<>* rig = nullptr;
-
-void removeFolder() {
-  std::error_code ec;
-  if (!folder.empty()) std::filesystem::remove_all(folder, ec);
-}
 
 #define check(ok)                                                               \
   do {                                                                          \
@@ -40,19 +34,14 @@ void removeFolder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kestra-fuzz-render-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) std::abort();
-  folder = pattern;
-  std::atexit(removeFolder);
+  folder = fuzz::makeScratchFolder("kestra-fuzz-render-XXXXXX");
   rig = new UnattendedEditor<>;
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = folder + "/CHART.KES";
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f || (size && std::fwrite(data, 1, size, f) != size)) __builtin_trap();
-  std::fclose(f);
+  fuzz::writeInputFile(path, data, size);
 
   // What LOAD's reader makes of it, in memory.
   Editor& e = rig->e;
