@@ -10,6 +10,7 @@
 
 #include "frontends/sdl/sdl_window.h"
 #include "frontends/web/web_keys.h"
+#include "web_modifiers.h"
 
 namespace kestra {
 namespace {
@@ -26,14 +27,6 @@ struct SameKey {
   Uint16 mod;
   const char* text;
 };
-
-constexpr WebModifiers kNone{};
-constexpr WebModifiers kLShift{.shiftLeft = true};
-constexpr WebModifiers kRShift{.shiftRight = true};
-constexpr WebModifiers kCtrl{.ctrl = true};
-constexpr WebModifiers kLAlt{.altLeft = true};
-constexpr WebModifiers kRAlt{.altRight = true};
-constexpr WebModifiers kAltGr{.altRight = true, .altGraph = true};
 
 const SameKey kKeys[] = {
     {"letter", "KeyC", "c", kNone, SDLK_c, SDL_SCANCODE_C, KMOD_NONE, "c"},
