@@ -8,12 +8,7 @@ extra=(emscripten python3 chromium)
 command -v npm >/dev/null || extra+=(npm)
 "$here/scripts/setup.sh" "${extra[@]}"
 "$here/scripts/web.sh" --build-only >/dev/null
+"$here/tests/web/node-modules.sh"
 node_dir=$here/build-web/node
-mkdir -p "$node_dir"
-if ! cmp -s "$here/tests/web/package-lock.json" "$node_dir/package-lock.json" ||
-   [ ! -d "$node_dir/node_modules/playwright-core" ]; then
-  cp "$here/tests/web/package.json" "$here/tests/web/package-lock.json" "$node_dir/"
-  (cd "$node_dir" && npm ci --no-audit --no-fund --loglevel=error)
-fi
 KESTRA_SITE=$here/build-web/site KESTRA_NODE_MODULES=$node_dir/node_modules \
   exec node "$here/bench/web/page_bench.mjs"

@@ -16,13 +16,8 @@ if [ ! -x "$replay" ]; then
 fi
 "$here/scripts/web.sh" --build-only
 
+"$here/tests/web/node-modules.sh"
 node_dir=$here/build-web/node
-mkdir -p "$node_dir"
-if ! cmp -s "$here/tests/web/package-lock.json" "$node_dir/package-lock.json" ||
-   [ ! -d "$node_dir/node_modules/playwright-core" ]; then
-  cp "$here/tests/web/package.json" "$here/tests/web/package-lock.json" "$node_dir/"
-  (cd "$node_dir" && npm ci --no-audit --no-fund --loglevel=error)
-fi
 
 export KESTRA_SITE=$here/build-web/site KESTRA_REPLAY=$replay KESTRA_SOURCE_DIR=$here
 export KESTRA_NODE_MODULES=$node_dir/node_modules
