@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "frontends/headless/unattended.h"
+#include "fuzz_support.h"
 #include "model/model.h"
 #include "store/chart_files.h"
 #include "store/page_store.h"
@@ -22,13 +23,7 @@ using namespace kestra;
 
 UnattendedEditor<>* rig = nullptr;
 
-#define check(ok)                                                            \
-  do {                                                                       \
-    if (!(ok)) {                                                             \
-      std::fprintf(stderr, "chart_file_fuzz:%d: broken: %s\n", __LINE__, #ok); \
-      __builtin_trap();                                                      \
-    }                                                                        \
-  } while (0)
+#define check(ok) ((ok) ? void() : fuzz::brokenCheck("chart_file_fuzz", __LINE__, #ok))
 
 // What every page read keeps: codes 1..30, "X" at position 1 of every text
 // line, and the lines beyond a symbol's fields blank.
@@ -46,14 +41,8 @@ void checkPage(const Editor& e) {
     }
 }
 
-// The editor's invariants as a whole (tests/support), once an input is done.
-void checkEditor(const Editor& e) {
-  const std::string broken = test::brokenInvariant(e);
-  if (!broken.empty()) {
-    std::fprintf(stderr, "chart_file_fuzz: broken: %s\n", broken.c_str());
-    __builtin_trap();
-  }
-}
+// The editor's invariants as a whole, once an input is done.
+void checkEditor(const Editor& e) { fuzz::checkInvariants("chart_file_fuzz", e); }
 
 // Reads a chart from text as LOAD does and writes every page read back as a
 // record; the number of pages read whole, or -1 for no header.

@@ -20,13 +20,7 @@ using namespace kestra;
 
 std::string folder;
 
-#define check(ok)                                                             \
-  do {                                                                        \
-    if (!(ok)) {                                                              \
-      std::fprintf(stderr, "file_names_fuzz:%d: broken: %s\n", __LINE__, #ok); \
-      __builtin_trap();                                                       \
-    }                                                                         \
-  } while (0)
+#define check(ok) ((ok) ? void() : fuzz::brokenCheck("file_names_fuzz", __LINE__, #ok))
 
 void touch(const std::string& name) {
   std::FILE* f = std::fopen(name.c_str(), "wb");

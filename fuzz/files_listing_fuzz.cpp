@@ -28,13 +28,7 @@ std::string root;
 // Answers the drive question with A, then any key.
 fuzz::KeyedEditor* rig = nullptr;
 
-#define check(ok)                                                                \
-  do {                                                                           \
-    if (!(ok)) {                                                                 \
-      std::fprintf(stderr, "files_listing_fuzz:%d: broken: %s\n", __LINE__, #ok); \
-      __builtin_trap();                                                          \
-    }                                                                            \
-  } while (0)
+#define check(ok) ((ok) ? void() : fuzz::brokenCheck("files_listing_fuzz", __LINE__, #ok))
 
 // Letter case aside, as names are matched (ASCII letters only).
 std::string lower(std::string s) {

@@ -1,5 +1,6 @@
-// What several fuzz targets share: a scratch folder for the run, the input
-// written to a file, and an editor whose keyboard types queued keys.
+// What several fuzz targets share: broken checks reported, a scratch folder
+// for the run, the input written to a file, and an editor whose keyboard
+// types queued keys.
 #pragma once
 
 #include <unistd.h>
@@ -16,8 +17,24 @@
 
 #include "frontends/headless/unattended.h"
 #include "model/editor.h"
+#include "support/invariants.h"
 
 namespace kestra::fuzz {
+
+// A broken check of the target named: said on stderr, then a crash libFuzzer
+// keeps.
+[[noreturn]] inline void brokenCheck(const char* target, int line, const char* what) {
+  std::fprintf(stderr, "%s:%d: broken: %s\n", target, line, what);
+  __builtin_trap();
+}
+
+// The editor's invariants as a whole (tests/support).
+inline void checkInvariants(const char* target, const Editor& e) {
+  const std::string broken = test::brokenInvariant(e);
+  if (broken.empty()) return;
+  std::fprintf(stderr, "%s: broken: %s\n", target, broken.c_str());
+  __builtin_trap();
+}
 
 inline std::string& scratchFolder() {
   static std::string path;

@@ -41,20 +41,9 @@ std::string readFile(const std::string& path) {
 }
 
 // A broken invariant: said on stderr, then a crash libFuzzer keeps.
-#define check(ok)                                                              \
-  do {                                                                         \
-    if (!(ok)) {                                                               \
-      std::fprintf(stderr, "load_command_fuzz:%d: broken: %s\n", __LINE__, #ok); \
-      __builtin_trap();                                                        \
-    }                                                                          \
-  } while (0)
+#define check(ok) ((ok) ? void() : fuzz::brokenCheck("load_command_fuzz", __LINE__, #ok))
 
-void checkChart(const Editor& e) {
-  const std::string broken = test::brokenInvariant(e);
-  if (broken.empty()) return;
-  std::fprintf(stderr, "load_command_fuzz: broken: %s\n", broken.c_str());
-  __builtin_trap();
-}
+void checkChart(const Editor& e) { fuzz::checkInvariants("load_command_fuzz", e); }
 
 // A fresh chart of pages pages, page p marked with its own symbol and text,
 // current page current.

@@ -23,13 +23,7 @@ using namespace kestra;
 std::string folder;
 UnattendedEditor<>* rig = nullptr;
 
-#define check(ok)                                                               \
-  do {                                                                          \
-    if (!(ok)) {                                                                \
-      std::fprintf(stderr, "render_chart_fuzz:%d: broken: %s\n", __LINE__, #ok); \
-      __builtin_trap();                                                         \
-    }                                                                           \
-  } while (0)
+#define check(ok) ((ok) ? void() : fuzz::brokenCheck("render_chart_fuzz", __LINE__, #ok))
 
 }  // namespace
 
