@@ -4,11 +4,11 @@
 #include <cairo.h>
 #include <fcntl.h>
 #include <png.h>
+#include <zlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -28,40 +28,44 @@ constexpr double kPointsPerDotX = 72.0 / 120.0;  // 960 dots over 8 inches
 constexpr double kPointsPerDotY = 1.0;           // 72 dot rows per inch
 constexpr size_t kMaxPngThreads = 8;
 
-// cairo's A1 rows hold the first pixel in the lowest bit on little-endian machines.
-const std::array<uint8_t, 256>& bitOrder() {
-  static const std::array<uint8_t, 256> table = [] {
-    std::array<uint8_t, 256> t{};
-    for (int i = 0; i < 256; ++i) {
-      uint8_t v = static_cast<uint8_t>(i);
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-      uint8_t r = 0;
-      for (int b = 0; b < 8; ++b)
-        if (i & (1 << b)) r |= static_cast<uint8_t>(0x80 >> b);
-      v = r;
-#endif
-      t[static_cast<size_t>(i)] = v;
-    }
-    return t;
-  }();
-  return table;
+// cairo's A1 rows hold the first pixel in the lowest bit on little-endian
+// machines: the bits of each byte are reversed, eight bytes at a time.
+uint64_t reverseBitsOfBytes(uint64_t v) {
+  v = ((v >> 1) & 0x5555555555555555ull) | ((v & 0x5555555555555555ull) << 1);
+  v = ((v >> 2) & 0x3333333333333333ull) | ((v & 0x3333333333333333ull) << 2);
+  return ((v >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((v & 0x0F0F0F0F0F0F0F0Full) << 4);
 }
 
-// A 1-bit cairo surface of the page; set bits are the dots, or the paper when inverted.
-cairo_surface_t* pageSurface(const PrintedPage& page, bool inverted) {
+void copyA1Row(uint8_t* dst, const uint8_t* src, size_t n) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  constexpr bool kReverse = true;
+#else
+  constexpr bool kReverse = false;
+#endif
+  size_t b = 0;
+  for (; b + 8 <= n; b += 8) {
+    uint64_t v;
+    std::memcpy(&v, src + b, 8);
+    if (kReverse) v = reverseBitsOfBytes(v);
+    std::memcpy(dst + b, &v, 8);
+  }
+  for (; b < n; ++b) {
+    const uint64_t v = src[b];
+    dst[b] = static_cast<uint8_t>(kReverse ? reverseBitsOfBytes(v) : v);
+  }
+}
+
+// A 1-bit cairo surface of the page; set bits are the dots.
+cairo_surface_t* pageSurface(const PrintedPage& page) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A1, page.width, page.height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return surface;
   cairo_surface_flush(surface);
   uint8_t* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
-  const auto& order = bitOrder();
-  const int rowBytes = (page.width + 7) / 8;
-  for (int y = 0; y < page.height; ++y) {
-    uint8_t* dst = data + static_cast<ptrdiff_t>(y) * stride;
-    std::memset(dst, 0, static_cast<size_t>(stride));
-    const uint8_t* src = page.bits.data() + static_cast<size_t>(y * rowBytes);
-    for (int b = 0; b < rowBytes; ++b) dst[b] = order[inverted ? static_cast<uint8_t>(~src[b]) : src[b]];
-  }
+  const size_t rowBytes = static_cast<size_t>((page.width + 7) / 8);
+  // The surface starts cleared, so the padding past a row stays zero.
+  for (int y = 0; y < page.height; ++y)
+    copyA1Row(data + static_cast<ptrdiff_t>(y) * stride, page.bits.data() + rowBytes * static_cast<size_t>(y), rowBytes);
   cairo_surface_mark_dirty(surface);
   return surface;
 }
@@ -100,6 +104,9 @@ const char* encodePng(const PrintedPage& page, std::FILE* file) {
                PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   // Byte filters do little for one bit a pixel; the rows go to deflate as they are.
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  // Of deflate's strategies at the default level this gives the smallest
+  // pages in the same time; higher levels cost several times more.
+  png_set_compression_strategy(png, Z_FILTERED);
   png_write_info(png, info);
   png_set_invert_mono(png);  // a set bit is a dot: black, grey level 0
   const size_t rowBytes = static_cast<size_t>((page.width + 7) / 8);
@@ -222,7 +229,7 @@ std::string writePagesPdf(const std::vector<PrintedPage>& pages, const std::stri
     // A PDF page is white paper already: only the dots are drawn.
     cairo_pdf_surface_set_size(pdf, page.width * kPointsPerDotX, page.height * kPointsPerDotY);
 
-    cairo_surface_t* dots = pageSurface(page, false);
+    cairo_surface_t* dots = pageSurface(page);
     cairo_pattern_t* mask = cairo_pattern_create_for_surface(dots);
     cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
     cairo_matrix_t toDots;

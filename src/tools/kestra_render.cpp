@@ -4,6 +4,7 @@
 // memory, on a screen nobody sees, and the stream goes through the emulated
 // printer, so a rendered page is the page PRINT puts on paper; vector pages
 // keep the same drawing as shapes and text.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -206,6 +207,11 @@ int usageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A short run: memory freed by one page (cairo's and zlib's buffers, the
+  // page pictures) is kept for the next instead of going back to the system
+  // and faulting in again.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
   Options o;
   std::string pages;
   std::string format;

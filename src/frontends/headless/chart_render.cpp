@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "frontends/headless/scratch_page_files.h"
 #include "frontends/headless/unattended.h"
@@ -86,7 +87,7 @@ std::vector<uint8_t> printChartFile(const std::string& chart, int first, int las
   }
   u.screen.sink = nullptr;
   if (e.st.diskError) throw RenderFailure{"a scratch page file could not be written or read"};
-  return u.printer.bytes;
+  return std::move(u.printer.bytes);
 }
 
 std::vector<ChartPage> readChartPages(const std::string& chart, int first, int last) {
