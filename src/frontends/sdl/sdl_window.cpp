@@ -10,6 +10,7 @@
 
 #include "app/window_title.h"
 #include "frontends/sdl/sdl_audio.h"
+#include "frontends/sdl/x11_errors.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/pc_keys.h"
@@ -202,6 +203,7 @@ bool SdlWindow::open() {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kMinimumWindow.w, kMinimumWindow.h);
+  dropLateWakeupErrors();
   if (gpu) {
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) {

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace kestra {
+
+// SDL wakes its own event wait by sending its window a message over a
+// second X connection. When a key ends the program at that moment, the
+// message can reach the X server after the window is gone, and Xlib's
+// default handler would end the process with status 1 as SDL closes that
+// connection. Installs a handler that drops exactly that error (BadWindow
+// for a SendEvent) and leaves every other X error to the handler before it.
+// Does nothing when the window is not on X11.
+void dropLateWakeupErrors();
+
+}  // namespace kestra
