@@ -182,6 +182,7 @@ bool SdlWindow::open() {
   // and memory). Naming a render driver asks for the renderer anyway.
   const bool gpu = hasRenderNode() || SDL_getenv("SDL_RENDER_DRIVER");
   if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  dropLateWakeupErrors();
   if (quietly([] { return SDL_Init(SDL_INIT_VIDEO); }) != 0) {
     const char* x11 = SDL_getenv("DISPLAY");
     const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
@@ -203,7 +204,6 @@ bool SdlWindow::open() {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kMinimumWindow.w, kMinimumWindow.h);
-  dropLateWakeupErrors();
   if (gpu) {
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) {
@@ -470,7 +470,10 @@ bool SdlWindow::takeCloseRequest() {
 void SdlWindow::tone(int frequency, int ticks) {
   if (!audioTried_) {
     audioTried_ = true;
-    audio_ = new SdlAudio();
+    quietly([this] {  // the sound libraries complain too when there is no device
+      audio_ = new SdlAudio();
+      return 0;
+    });
   }
   if (audio_->ok()) audio_->play(frequency, ticks);
 }

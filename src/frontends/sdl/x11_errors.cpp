@@ -1,9 +1,5 @@
 #include "frontends/sdl/x11_errors.h"
 
-#include <SDL.h>
-
-#include <cstring>
-
 #ifdef KESTRA_HAVE_X11
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
@@ -24,9 +20,7 @@ int onXError(Display* display, XErrorEvent* error) {
 }  // namespace
 
 void dropLateWakeupErrors() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || std::strcmp(driver, "x11") != 0 || previousHandler) return;
-  previousHandler = XSetErrorHandler(onXError);
+  if (!previousHandler) previousHandler = XSetErrorHandler(onXError);
 }
 #else
 void dropLateWakeupErrors() {}

@@ -8,7 +8,8 @@ namespace kestra {
 // default handler would end the process with status 1 as SDL closes that
 // connection. Installs a handler that drops exactly that error (BadWindow
 // for a SendEvent) and leaves every other X error to the handler before it.
-// Does nothing when the window is not on X11.
+// Call it before SDL starts: SDL chains to the handler it finds and puts
+// that one back before it closes its connections.
 void dropLateWakeupErrors();
 
 }  // namespace kestra
