@@ -26,7 +26,7 @@
 # or into BUILD_DIR when that is set, with JOBS parallel jobs)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/scripts/setup.sh" chromium
+"$here/scripts/setup.sh" chromium npm
 build=${BUILD_DIR:-$here/build}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing KESTRA need.
 # Safe to run again: it only calls apt-get when something is missing.
-# Extra package names given as arguments are installed too (scripts/bench-peers.sh
-# asks for graphviz).
+# Extra package names given as arguments are installed too (scripts/web.sh
+# asks for emscripten); npm is skipped when an npm command is there already.
 set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libcairo2-dev libfontconfig-dev libpng-dev
+  libsdl2-dev libcairo2-dev libfontconfig-dev libpng-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   console-data fonts-dejavu-core
   xvfb xauth x11-utils xdotool
   clang libclang-rt-dev
   graphviz libxml2-utils poppler-utils librsvg2-bin
 )
-packages+=("$@")
+for p in "$@"; do
+  [ "$p" = npm ] && command -v npm >/dev/null && continue
+  packages+=("$p")
+done
 
 missing=()
 for p in "${packages[@]}"; do

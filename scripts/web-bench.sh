@@ -4,9 +4,7 @@
 # KESTRA_BENCH_RUNS sets the number of page loads (default 10).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-extra=(emscripten python3 chromium)
-command -v npm >/dev/null || extra+=(npm)
-"$here/scripts/setup.sh" "${extra[@]}"
+"$here/scripts/setup.sh" emscripten python3 chromium npm
 "$here/scripts/web.sh" --build-only >/dev/null
 "$here/tests/web/node-modules.sh"
 node_dir=$here/build-web/node

@@ -5,9 +5,7 @@
 # (KESTRA_REPLAY, default build/src/kestra-replay, built when missing).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
-extra=(emscripten python3 chromium)
-command -v npm >/dev/null || extra+=(npm)
-"$here/scripts/setup.sh" "${extra[@]}"
+"$here/scripts/setup.sh" emscripten python3 chromium npm
 
 replay=${KESTRA_REPLAY:-$here/build/src/kestra-replay}
 if [ ! -x "$replay" ]; then
