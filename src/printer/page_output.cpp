@@ -153,6 +153,30 @@ std::string cairoError(cairo_status_t status, const std::string& path) {
   return path + ": " + cairo_status_to_string(status);
 }
 
+std::string diskError(const std::string& path, bool full) {
+  return path + (full ? ": no space left on the disk" : ": cannot be written");
+}
+
+// cairo's output into a file that replaces the old one only when complete.
+struct PdfFile {
+  ReplacingTextOut out;
+  bool full = false;
+  bool failed = false;
+};
+
+cairo_status_t writePdfBytes(void* closure, const unsigned char* data, unsigned int length) {
+  auto* file = static_cast<PdfFile*>(closure);
+  if (file->failed) return CAIRO_STATUS_WRITE_ERROR;
+  try {
+    file->out.write(std::string_view(reinterpret_cast<const char*>(data), length));
+  } catch (const DiskFailure& failure) {
+    file->failed = true;
+    file->full = failure.full;
+    return CAIRO_STATUS_WRITE_ERROR;
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
 }  // namespace
 
 std::vector<std::string> numberedPageNames(const std::string& path, int pages, const std::string& extension) {
@@ -193,33 +217,13 @@ std::string writePagesPng(const std::vector<PrintedPage>& pages, const std::stri
   return {};
 }
 
-// cairo's output into a file that replaces the old one only when complete.
-struct PdfFile {
-  ReplacingTextOut out;
-  bool full = false;
-  bool failed = false;
-};
-
-cairo_status_t writePdfBytes(void* closure, const unsigned char* data, unsigned int length) {
-  auto* file = static_cast<PdfFile*>(closure);
-  if (file->failed) return CAIRO_STATUS_WRITE_ERROR;
-  try {
-    file->out.write(std::string_view(reinterpret_cast<const char*>(data), length));
-  } catch (const DiskFailure& failure) {
-    file->failed = true;
-    file->full = failure.full;
-    return CAIRO_STATUS_WRITE_ERROR;
-  }
-  return CAIRO_STATUS_SUCCESS;
-}
-
 std::string writePagesPdf(const std::vector<PrintedPage>& pages, const std::string& path) {
   if (pages.empty()) return path + ": no page to write";
   PdfFile file;
   try {
     file.out.create(path);
   } catch (const DiskFailure& failure) {
-    return path + (failure.full ? ": no space left on the disk" : ": cannot be written");
+    return diskError(path, failure.full);
   }
   cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(writePdfBytes, &file, pages[0].width * kPointsPerDotX,
                                                              pages[0].height * kPointsPerDotY);
@@ -242,12 +246,12 @@ std::string writePagesPdf(const std::vector<PrintedPage>& pages, const std::stri
     cairo_show_page(cr);
   }
   const cairo_status_t status = finishPdf(cr, pdf);
-  if (file.failed) return path + (file.full ? ": no space left on the disk" : ": cannot be written");
+  if (file.failed) return diskError(path, file.full);
   if (status != CAIRO_STATUS_SUCCESS) return cairoError(status, path);
   try {
     file.out.commit();
   } catch (const DiskFailure& failure) {
-    return path + (failure.full ? ": no space left on the disk" : ": cannot be written");
+    return diskError(path, failure.full);
   }
   return {};
 }
