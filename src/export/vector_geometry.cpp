@@ -5,7 +5,7 @@ namespace {
 
 // How far past the tile's edge an end of the segment from -> end is drawn on.
 UnitPoint drawnOn(VectorPoint end, VectorPoint from) {
-  UnitPoint p{end.x + 0.5, end.y + 0.5};
+  UnitPoint p{centre(end.x), centre(end.y)};
   const double reach = 0.5 + kSeamOverlap;
   if (end.y == from.y) {
     if (end.x == zoomLeft && from.x > end.x) p.x -= reach;
@@ -23,7 +23,7 @@ UnitPoint drawnOn(VectorPoint end, VectorPoint from) {
 std::vector<UnitPoint> pathPoints(const VectorShape& s) {
   std::vector<UnitPoint> out;
   out.reserve(s.points.size());
-  for (const VectorPoint q : s.points) out.push_back({q.x + 0.5, q.y + 0.5});
+  for (const VectorPoint q : s.points) out.push_back({centre(q.x), centre(q.y)});
   if (s.kind == VectorShape::Kind::Path && s.points.size() >= 2) {
     const size_t n = s.points.size();
     out.front() = drawnOn(s.points[0], s.points[1]);

@@ -37,6 +37,9 @@ constexpr int tileOffsetY(int row) { return kTileHeight * (row - 1) - zoomTop; }
 // overlap instead of just touching: antialiased viewers show no seam.
 constexpr double kSeamOverlap = 0.5;
 
+// Pixel (x, y) is the unit square from (x, y); lines run through the centres.
+constexpr double centre(int v) { return v + 0.5; }
+
 struct UnitPoint {
   double x;
   double y;

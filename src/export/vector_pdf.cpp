@@ -5,6 +5,8 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <numbers>
+
 #include "export/utf8.h"
 #include "export/vector_output.h"
 #include "printer/pdf_surface.h"
@@ -18,9 +20,6 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
   return CAIRO_STATUS_SUCCESS;
 }
-
-// Pixel (x, y) is the unit square from (x, y); lines run through the centres.
-double centre(int v) { return v + 0.5; }
 
 void shapePath(cairo_t* cr, const VectorShape& s) {
   switch (s.kind) {
@@ -44,7 +43,7 @@ void shapePath(cairo_t* cr, const VectorShape& s) {
       cairo_scale(cr, s.r, s.r * s.aspect);
       cairo_new_sub_path(cr);
       if (s.whole)
-        cairo_arc(cr, 0, 0, 1, 0, 2 * 3.141592653589793);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
       else
         cairo_arc_negative(cr, 0, 0, 1, -s.start, -s.end);
       cairo_restore(cr);

@@ -2,6 +2,7 @@
 // turn the texts into glyph outlines, and the texts must stay text.
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "export/utf8.h"
 #include "export/vector_output.h"
@@ -26,9 +27,6 @@ void appendPoint(std::string& out, double x, double y) {
   appendNumber(out, y);
 }
 
-// Pixel (x, y) is the unit square from (x, y); lines run through the centres.
-double centre(int v) { return v + 0.5; }
-
 // An ellipse arc counter-clockwise as seen (SVG's sweep flag 0).
 void appendArc(std::string& d, const VectorShape& s) {
   const double rx = s.r;
@@ -49,7 +47,7 @@ void appendArc(std::string& d, const VectorShape& s) {
     at(0, x, y);
     d += 'M';
     appendPoint(d, x, y);
-    for (const double a : {3.141592653589793, 0.0}) {
+    for (const double a : {std::numbers::pi, 0.0}) {
       double px, py;
       at(a, px, py);
       d += " A";
@@ -70,7 +68,7 @@ void appendArc(std::string& d, const VectorShape& s) {
   at(end, ex, ey);
   d += " A";
   radii();
-  d += end - start > 3.141592653589793 ? " 0 1 0 " : " 0 0 0 ";
+  d += end - start > std::numbers::pi ? " 0 1 0 " : " 0 0 0 ";
   appendPoint(d, ex, ey);
 }
 
