@@ -54,10 +54,6 @@ std::vector<UnitPoint> pathPoints(const VectorShape& s);
 constexpr double kBaseline = 7.0;
 constexpr double kFontHeight = 8.5;
 
-}  // namespace kestra
-
-namespace kestra {
-
 // The file names of the SVG pages: the path itself for one page, else
 // BASE-1.svg, BASE-2.svg, ... where BASE is the path without ".svg".
 std::vector<std::string> svgPageNames(const std::string& path, int pages);
