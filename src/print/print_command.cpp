@@ -1,5 +1,4 @@
 #include "print/print_command.h"
-#include "ui/zoom_view.h"
 
 #include <initializer_list>
 
@@ -12,10 +11,10 @@
 #include "symbols/draw.h"
 #include "ui/prompts.h"
 #include "ui/workspace.h"
+#include "ui/zoom_view.h"
 
 namespace kestra {
 namespace {
-
 
 // Sends bytes with the port status tested after each; false at the first failure.
 bool sendCodes(Editor& e, std::initializer_list<uint8_t> bytes) {
