@@ -212,13 +212,7 @@ void DotMatrixPrinter::columns(const uint8_t* bits, size_t n) {
   }
   uint8_t* rows = nullptr;  // the sheet's row `top`, once a dot lands on it
   auto sheetRows = [&] {
-    if (!rows) {
-      const size_t s = static_cast<size_t>(sheet);
-      if (sheets_.size() <= s) sheets_.resize(s + 1);
-      if (sheets_[s].empty()) sheets_[s].assign(static_cast<size_t>(kPrinterRowBytes * kPaperRows), 0);
-      highestSheet_ = std::max(highestSheet_, static_cast<int>(sheet));
-      rows = sheets_[s].data() + top * kPrinterRowBytes;
-    }
+    if (!rows) rows = sheetRow(static_cast<size_t>(sheet), top);
     return rows;
   };
   size_t i = 0;
@@ -246,12 +240,14 @@ void DotMatrixPrinter::setDot(int x, int64_t row) {
     warn("the stream is longer than " + std::to_string(kMaxPrinterPages) + " pages; the rest is dropped");
     return;
   }
-  const size_t s = static_cast<size_t>(sheet);
-  if (sheets_.size() <= s) sheets_.resize(s + 1);
-  if (sheets_[s].empty()) sheets_[s].assign(static_cast<size_t>(kPrinterRowBytes * kPaperRows), 0);
-  const int64_t y = row % kPaperRows;
-  sheets_[s][static_cast<size_t>(y * kPrinterRowBytes + x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));
+  sheetRow(static_cast<size_t>(sheet), row % kPaperRows)[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+}
+
+uint8_t* DotMatrixPrinter::sheetRow(size_t sheet, int64_t y) {
+  if (sheets_.size() <= sheet) sheets_.resize(sheet + 1);
+  if (sheets_[sheet].empty()) sheets_[sheet].assign(static_cast<size_t>(kPrinterRowBytes * kPaperRows), 0);
   highestSheet_ = std::max(highestSheet_, static_cast<int>(sheet));
+  return sheets_[sheet].data() + y * kPrinterRowBytes;
 }
 
 void DotMatrixPrinter::finish() {

@@ -64,6 +64,8 @@ class DotMatrixPrinter {
   void columns(const uint8_t* bits, size_t n);
   void lineFeed(int rows);
   void setDot(int x, int64_t row);
+  // Row y of a sheet, the sheet made blank when first reached.
+  uint8_t* sheetRow(size_t sheet, int64_t y);
   void warn(const std::string& message);
 
   // Printer settings and head position.
