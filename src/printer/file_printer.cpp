@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-
 namespace kestra {
 
 FilePrinter::FilePrinter(std::string folder, PdfWriter writePdf) : folder_(std::move(folder)), writePdf_(writePdf) {}
@@ -60,18 +59,17 @@ bool FilePrinter::end() {
       failed_ = true;
     }
   }
-  paper_->finish();
-  const auto pages = paper_->pages();
-  paper_.reset();
+  const std::unique_ptr<DotMatrixPrinter> paper = std::move(paper_);
   if (failed_) lastError_ = spoolPath() + ": cannot be written";
   // A job that failed leaves the last good printout in place.
   if (failed_ || discarded_) return !failed_;
+  paper->finish();
+  const auto pages = paper->pages();
   if (pages.empty()) {
     std::remove(pdfPath().c_str());
     return true;
   }
-  const std::string pdfError = writePdf_(pages, pdfPath());
-  if (lastError_.empty()) lastError_ = pdfError;
+  lastError_ = writePdf_(pages, pdfPath());
   return lastError_.empty();
 }
 
