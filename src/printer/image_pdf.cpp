@@ -68,9 +68,9 @@ class PdfFile {
              " 0 R /Info " + std::to_string(info) + " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     return std::move(text_);
   }
-  std::string text_ = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
 
  private:
+  std::string text_ = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
   std::vector<size_t> offsets_;
 };
 
