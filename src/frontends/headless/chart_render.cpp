@@ -25,6 +25,15 @@
 namespace kestra {
 namespace {
 
+// Page p's scratch page file into the working page.
+void readBackPage(Editor& e, int p) {
+  try {
+    readPageFile(e, p);
+  } catch (const DiskFailure&) {
+    throw RenderFailure{"cannot read back the scratch page file " + e.pageFileName[p]};
+  }
+}
+
 // Reads the chart's pages into page files of the scratch folder, as LOAD
 // into a new one-page chart would, and leaves page 1 in the working page.
 void loadChartPages(Editor& e, const std::string& chart) {
@@ -52,14 +61,7 @@ void loadChartPages(Editor& e, const std::string& chart) {
   }
   e.st.pageCount = static_cast<int16_t>(pages);
   e.st.currentPage = 1;
-  try {
-    TextIn in;
-    in.open(e.pageFileName[1]);
-    readPageRecord(e, in);
-    in.close();
-  } catch (const DiskFailure&) {
-    throw RenderFailure{"cannot read back the scratch page file " + e.pageFileName[1]};
-  }
+  readBackPage(e, 1);
 }
 
 // Fills in an open range (0: first or last page) and refuses pages the chart lacks.
@@ -98,14 +100,7 @@ std::vector<ChartPage> readChartPages(const std::string& chart, int first, int l
   checkRange(e, chart, first, last);
   std::vector<ChartPage> pages;
   for (int p = first; p <= last; ++p) {
-    try {
-      TextIn in;
-      in.open(e.pageFileName[p]);
-      readPageRecord(e, in);
-      in.close();
-    } catch (const DiskFailure&) {
-      throw RenderFailure{"cannot read back the scratch page file " + e.pageFileName[p]};
-    }
+    readBackPage(e, p);
     pages.push_back(e.page);
   }
   return pages;
