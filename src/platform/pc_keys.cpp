@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/cp437.h"
 #include "platform/keys.h"
 
 namespace kestra {
@@ -127,6 +128,19 @@ std::optional<RawKey> pcCharKeyFor(char c, Mods m) {
     return key(shift ? r.shifted[i] : plain, scan);
   }
   return std::nullopt;
+}
+
+std::optional<RawKey> pcTypedKeyFor(uint32_t codepoint, Mods mods, uint8_t scan) {
+  const int ch = unicodeToCp437(codepoint);
+  if (ch < 32) return std::nullopt;
+  if (ch < 128) {
+    mods.ctrl = mods.alt = false;
+    if (auto raw = pcCharKeyFor(static_cast<char>(ch), mods)) {
+      raw->ch = static_cast<uint8_t>(ch);
+      return raw;
+    }
+  }
+  return RawKey{static_cast<uint8_t>(ch), scan};
 }
 
 }  // namespace kestra

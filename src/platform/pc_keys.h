@@ -40,6 +40,12 @@ std::optional<RawKey> pcKeyFor(PcKey key, Mods mods);
 // Ctrl+letter gives 1..26, Alt+letter and Alt+digit character 0.
 std::optional<RawKey> pcCharKeyFor(char c, Mods mods);
 
+// The key that types the Unicode character codepoint, Ctrl and Alt left
+// out: the US keyboard's own key for ASCII (with the character as typed),
+// else the code page 437 character on the physical key with scan code scan.
+// Nothing for control characters and characters code page 437 lacks.
+std::optional<RawKey> pcTypedKeyFor(uint32_t codepoint, Mods mods, uint8_t scan);
+
 // True when c is typed with Shift on a US keyboard (capitals, "!@#" ...).
 bool pcCharNeedsShift(char c);
 

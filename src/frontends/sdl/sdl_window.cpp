@@ -11,7 +11,6 @@
 #include "app/window_title.h"
 #include "frontends/sdl/sdl_audio.h"
 #include "frontends/sdl/x11_errors.h"
-#include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/pc_keys.h"
 
@@ -353,19 +352,7 @@ void SdlWindow::handleText(const char* utf8) {
   const Mods mods = modsOf(SDL_GetModState());
   const auto* p = reinterpret_cast<const unsigned char*>(utf8);
   while (*p) {
-    const uint32_t cp = nextCodepoint(p);
-    const int ch = unicodeToCp437(cp);
-    if (ch < 32) continue;
-    if (ch < 128) {
-      Mods plain = mods;
-      plain.ctrl = plain.alt = false;
-      if (auto raw = pcCharKeyFor(static_cast<char>(ch), plain)) {
-        raw->ch = static_cast<uint8_t>(ch);
-        push(*raw);
-        continue;
-      }
-    }
-    push(RawKey{static_cast<uint8_t>(ch), lastScan_ ? lastScan_ : uint8_t{0x39}});
+    if (auto raw = pcTypedKeyFor(nextCodepoint(p), mods, lastScan_ ? lastScan_ : uint8_t{0x39})) push(*raw);
   }
 }
 

@@ -1,7 +1,5 @@
 #include "frontends/web/web_keys.h"
 
-#include "platform/cp437.h"
-
 namespace kestra {
 namespace {
 
@@ -99,17 +97,7 @@ std::optional<RawKey> webKeyFor(std::string_view code, std::string_view key, Web
     return c ? pcCharKeyFor(c, mods) : std::nullopt;
   }
   if (!cp) return std::nullopt;
-  const int ch = unicodeToCp437(*cp);
-  if (ch < 32) return std::nullopt;
-  if (ch < 128) {
-    Mods plain = mods;
-    plain.ctrl = plain.alt = false;
-    if (auto raw = pcCharKeyFor(static_cast<char>(ch), plain)) {
-      raw->ch = static_cast<uint8_t>(ch);
-      return raw;
-    }
-  }
-  return RawKey{static_cast<uint8_t>(ch), physical ? physical->scan : uint8_t{0x39}};
+  return pcTypedKeyFor(*cp, mods, physical ? physical->scan : uint8_t{0x39});
 }
 
 }  // namespace kestra
