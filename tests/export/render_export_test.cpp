@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,27 +13,16 @@
 #include "frontends/headless/unattended.h"
 #include "platform/files.h"
 #include "store/page_store.h"
+#include "support/replay_support.h"
 #include "support/temp_folder.h"
 #include "symbols/catalogue.h"
 
 namespace kestra {
 namespace {
 
-struct Ran {
-  int status = -1;
-  std::string out, err;
-};
+using Ran = test::ShellRun;
 
-// Runs a shell command line; its status, standard output and error.
-Ran shell(const test::TempFolder& dir, const std::string& command) {
-  const auto out = dir.path() / "stdout.bin", err = dir.path() / "stderr.txt";
-  const int raw = std::system((command + " >'" + out.string() + "' 2>'" + err.string() + "'").c_str());
-  Ran r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = test::fileBytes(out).value_or("");
-  r.err = test::fileBytes(err).value_or("");
-  return r;
-}
+Ran shell(const test::TempFolder& dir, const std::string& command) { return test::runShell(dir.path(), command); }
 
 Ran render(const test::TempFolder& dir, const std::string& args) {
   return shell(dir, std::string("'") + KESTRA_RENDER_EXE + "' " + args);

@@ -13,27 +13,18 @@
 #include "print/print_command.h"
 #include "print_rig.h"
 #include "store/page_store.h"
+#include "support/replay_support.h"
 #include "support/temp_folder.h"
 
 namespace kestra::test {
 namespace {
 
-struct RenderRun {
-  int status = -1;
-  std::string out, err;
-};
+using RenderRun = ShellRun;
 
 std::string readFile(const std::string& path) { return test::fileBytes(path).value_or(""); }
 
 RenderRun render(const ScratchDir& dir, const std::string& args) {
-  const std::string out = dir.file("stdout.txt"), err = dir.file("stderr.txt");
-  const std::string command = std::string("'") + KESTRA_RENDER_EXE + "' " + args + " >'" + out + "' 2>'" + err + "'";
-  const int raw = std::system(command.c_str());
-  RenderRun r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = readFile(out);
-  r.err = readFile(err);
-  return r;
+  return runShell(dir.path(), std::string("'") + KESTRA_RENDER_EXE + "' " + args);
 }
 
 // Dots of a PNG page: true where the pixel is dark.

@@ -103,6 +103,16 @@ int runProgram(std::vector<std::string> args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+ShellRun runShell(const std::filesystem::path& folder, const std::string& command) {
+  const auto out = folder / "stdout.bin", err = folder / "stderr.txt";
+  const int raw = std::system((command + " >'" + out.string() + "' 2>'" + err.string() + "'").c_str());
+  ShellRun r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = fileBytes(out).value_or("");
+  r.err = fileBytes(err).value_or("");
+  return r;
+}
+
 namespace {
 
 bool cellIs(const Bitmap& b, int x0, int y0, uint8_t ch, bool inverse) {

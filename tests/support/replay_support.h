@@ -56,6 +56,14 @@ inline ReplayResult runReplayScript(const std::string& script, const ReplayRun& 
 // /dev/null; its exit status, or -1 when it cannot be started.
 int runProgram(std::vector<std::string> args);
 
+// A command line run by the shell, its standard output and error kept in
+// stdout.bin and stderr.txt of folder.
+struct ShellRun {
+  int status = -1;  // -1 when it did not end on its own
+  std::string out, err;
+};
+ShellRun runShell(const std::filesystem::path& folder, const std::string& command);
+
 // The characters shown in n text cells of a 640 x 200 picture from row, col
 // (1-based): each 8 x 8 cell is read by comparing it with glyph(); a cell
 // that matches no character reads as '\x01' (it never matches a blank).
