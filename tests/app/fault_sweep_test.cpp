@@ -177,6 +177,12 @@ void pageKey(Rig& r, uint8_t scan) {
   changePage(r.e);
 }
 
+void loadOther(Rig& r) {
+  r.type("OTHER.KES");
+  r.enter();
+  loadChart(r.e);
+}
+
 const Command kCommands[] = {
     {"SAVE",
      [](Rig& r) {
@@ -184,24 +190,8 @@ const Command kCommands[] = {
        r.enter();
        saveChart(r.e);
      }},
-    {"LOAD into page 2",
-     [](Rig& r) {
-       r.type("OTHER.KES");
-       r.enter();
-       loadChart(r.e);
-     },
-     true},
-    {"LOAD into page 3, adding pages",
-     [](Rig& r) {
-       r.type("OTHER.KES");
-       r.enter();
-       loadChart(r.e);
-     },
-     true,
-     [](Rig& r) {
-       r.e.st.keyScan = kScanPgDn;
-       changePage(r.e);
-     }},
+    {"LOAD into page 2", loadOther, true},
+    {"LOAD into page 3, adding pages", loadOther, true, [](Rig& r) { pageKey(r, kScanPgDn); }},
     {"PgDn", [](Rig& r) { pageKey(r, kScanPgDn); }},
     {"PgUp", [](Rig& r) { pageKey(r, kScanPgUp); }},
     {"INSERT PAGE",
