@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace kestra {
 
@@ -11,5 +12,7 @@ uint32_t cp437ToUnicode(uint8_t ch);
 // The byte that types a printable Unicode character, or -1 when code page
 // 437 has none (control characters have none).
 int unicodeToCp437(uint32_t codepoint);
+// Appends a character of the Basic Multilingual Plane in UTF-8.
+void appendUtf8(std::string& out, uint32_t codepoint);
 
 }  // namespace kestra

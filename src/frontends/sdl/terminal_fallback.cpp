@@ -10,22 +10,6 @@
 #include "platform/keys.h"
 
 namespace kestra {
-namespace {
-
-void putUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-}  // namespace
 
 void TerminalFallback::showTextScreen() {
   std::string out;
@@ -33,7 +17,7 @@ void TerminalFallback::showTextScreen() {
     std::string line;
     for (int c = 0; c < kTextCols; ++c) {
       const uint8_t ch = screen_.textCells[static_cast<size_t>(r)][static_cast<size_t>(c)];
-      putUtf8(line, ch < 32 ? ' ' : cp437ToUnicode(ch));
+      appendUtf8(line, ch < 32 ? ' ' : cp437ToUnicode(ch));
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out += line;
