@@ -36,8 +36,7 @@ void closingOnFailure(TextIn& in, Step&& step) {
 // scratch here; the recover slot is left alone.
 void storeEmptyPages(Editor& e, int first, int last) {
   if (first > last) return;
-  clearGrid(e);
-  for (int n = 1; n <= kCells; ++n) clearCellText(e, n);
+  emptyWorkingPage(e);
   for (int p = first; p <= last; ++p) {
     try {
       writePageFile(e, e.pageFileName[p]);

@@ -179,12 +179,16 @@ bool fetchPageOrEmpty(Editor& e, int page) {
     }
   });
   if (read || !noPage) return read;
-  clearGrid(e);
-  for (int n = 1; n <= kCells; ++n) clearCellText(e, n);
+  emptyWorkingPage(e);
   return true;
 }
 
 bool storeCurrentPage(Editor& e) { return storePage(e, e.pageFileName[e.st.currentPage]); }
+
+void emptyWorkingPage(Editor& e) {
+  clearGrid(e);
+  for (int n = 1; n <= kCells; ++n) clearCellText(e, n);
+}
 
 void openPageEntry(Editor& e, int q) {
   const std::string spare = e.pageFileName[kMaxPages];

@@ -35,6 +35,8 @@ bool fetchPage(Editor& e, int page);
 // the working page kept as it was.
 bool fetchPageOrEmpty(Editor& e, int page);
 bool storeCurrentPage(Editor& e);
+// The 48 cells of the working page empty; the recover slot is left alone.
+void emptyWorkingPage(Editor& e);
 // The page-file table with a page coming in at q: the spare name of entry 20
 // becomes page q's and the pages from q on move up one.
 void openPageEntry(Editor& e, int q);

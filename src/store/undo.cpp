@@ -356,8 +356,7 @@ bool applyInsert(Editor& e, const UndoStep& s, bool back) {
   openPageEntry(e, s.page);
   ++st.pageCount;
   st.currentPage = s.page;
-  clearGrid(e);
-  for (int n = 1; n <= kCells; ++n) clearCellText(e, n);
+  emptyWorkingPage(e);
   showPage(e, 1, 1);
   return true;
 }
