@@ -38,6 +38,9 @@ constexpr int kRasterBufferSize = 7680;
 
 // Cell number of (row, column): numbers run down the columns, 1..48.
 constexpr int cellNumber(int row, int col) { return 12 * (col - 1) + row; }
+// Row and column of cell number n.
+constexpr int cellRowOf(int n) { return (n - 1) % kRows + 1; }
+constexpr int cellColOf(int n) { return (n - 1) / kRows + 1; }
 // A cell of the grid or the palette is 90 x 16 pixels.
 constexpr int kCellWidth = 90;
 constexpr int kCellHeight = 16;

@@ -35,7 +35,7 @@ void appendNumberLine(std::string& out, long value) {
 // Cell n from here on becomes empty: code 30 and blank lines.
 void emptyCellsFrom(Editor& e, int n) {
   for (; n <= kCells; ++n) {
-    e.page.cellSymbol[(n - 1) % kRows + 1][(n - 1) / kRows + 1] = kEmptySymbol;
+    e.page.cellSymbol[cellRowOf(n)][cellColOf(n)] = kEmptySymbol;
     for (int k = 1; k <= kLinesPerCell; ++k) e.page.cellText[n][k] = e.st.blankLine;
   }
 }

@@ -14,18 +14,15 @@
 namespace kestra {
 namespace {
 
-int rowOf(int n) { return (n - 1) % kRows + 1; }
-int colOf(int n) { return (n - 1) / kRows + 1; }
-
 CellContent cellContent(const Editor& e, int n) {
   CellContent c;
-  c.symbol = e.page.cellSymbol[rowOf(n)][colOf(n)];
+  c.symbol = e.page.cellSymbol[cellRowOf(n)][cellColOf(n)];
   for (int k = 1; k <= kLinesPerCell; ++k) c.lines[k - 1] = e.page.cellText[n][k];
   return c;
 }
 
 void putCell(Editor& e, int n, const CellContent& c) {
-  e.page.cellSymbol[rowOf(n)][colOf(n)] = c.symbol;
+  e.page.cellSymbol[cellRowOf(n)][cellColOf(n)] = c.symbol;
   for (int k = 1; k <= kLinesPerCell; ++k) e.page.cellText[n][k] = c.lines[k - 1];
 }
 
@@ -182,8 +179,8 @@ void pointAtChange(const Editor& e, UndoStep& s) {
   int n = s.cells.front().cell;
   for (const CellChange& c : s.cells)
     if (c.cell == cursor) n = cursor;
-  s.row = static_cast<int16_t>(rowOf(n));
-  s.col = static_cast<int16_t>(colOf(n));
+  s.row = static_cast<int16_t>(cellRowOf(n));
+  s.col = static_cast<int16_t>(cellColOf(n));
   s.fieldBefore = e.undo.startField;
   s.textRowBefore = e.undo.startTextRow;
   s.textColBefore = e.undo.startTextCol;
@@ -312,10 +309,10 @@ bool applyCells(Editor& e, const UndoStep& s, bool back) {
   int left = kCols, top = kRows, right = 1, bottom = 1;
   for (const CellChange& c : s.cells) {
     putCell(e, c.cell, back ? c.before : c.after);
-    left = std::min(left, colOf(c.cell));
-    right = std::max(right, colOf(c.cell));
-    top = std::min(top, rowOf(c.cell));
-    bottom = std::max(bottom, rowOf(c.cell));
+    left = std::min(left, cellColOf(c.cell));
+    right = std::max(right, cellColOf(c.cell));
+    top = std::min(top, cellRowOf(c.cell));
+    bottom = std::max(bottom, cellRowOf(c.cell));
   }
   if (turned)
     showPage(e, s.row, s.col);
