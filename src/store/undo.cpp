@@ -36,14 +36,20 @@ bool storedAlike(const Editor& e, const CellContent& a, const CellContent& b) {
   return true;
 }
 
-std::shared_ptr<const PageCopy> copyOfPage(const Editor& e) {
+// The cells of a page that are not empty; cellAt(n) gives cell n.
+template <class CellAt>
+std::shared_ptr<const PageCopy> pageCopyOf(CellAt cellAt) {
   auto page = std::make_shared<PageCopy>();
   const CellContent empty;
   for (int n = 1; n <= kCells; ++n) {
-    CellContent c = cellContent(e, n);
+    CellContent c = cellAt(n);
     if (!(c == empty)) page->cells.emplace_back(static_cast<int16_t>(n), std::move(c));
   }
   return page;
+}
+
+std::shared_ptr<const PageCopy> copyOfPage(const Editor& e) {
+  return pageCopyOf([&](int n) { return cellContent(e, n); });
 }
 
 void putPage(Editor& e, const PageCopy& page) {
@@ -252,12 +258,7 @@ void recordPages(Editor& e) {
   } else if (e.st.pageCount == u.startCount - 1) {
     UndoStep s = stepOfKind(e, UndoStep::Kind::DeletePage);
     s.page = u.startPage;
-    auto dropped = std::make_shared<PageCopy>();
-    const CellContent empty;
-    for (int n = 1; n <= kCells; ++n)
-      if (!(u.startCells[static_cast<size_t>(n)] == empty))
-        dropped->cells.emplace_back(static_cast<int16_t>(n), u.startCells[static_cast<size_t>(n)]);
-    s.dropped = std::move(dropped);
+    s.dropped = pageCopyOf([&](int n) { return u.startCells[static_cast<size_t>(n)]; });
     pushStep(e, std::move(s));
   }
 }
