@@ -148,8 +148,7 @@ void readChart(Editor& e, const std::string* given) {
   if (opened) {
     // The working page is kept until the chart's first page has been read,
     // and that page is then shown from memory: nothing needs reading back.
-    const ChartPage before = e.page;
-    ChartPage first = before;
+    ChartPage first = e.page;
     const int oldCount = st.pageCount;
     const int last = static_cast<int>(std::min<long>(pages + st.currentPage - 1, kMaxPages));
     if (st.pageCount < last) st.pageCount = static_cast<int16_t>(last);
