@@ -278,7 +278,7 @@ void recordChart(Editor& e, std::shared_ptr<const ChartCopy> after) {
 
 // The cell cursor to (row, col) of the current page, and the rectangle of
 // cells redrawn; the cursor cell is selected again.
-void showCells(Editor& e, int row, int col, int left, int top, int right, int bottom) {
+void showCells(Editor& e, int row, int col, CellRect cells) {
   EditorState& st = e.st;
   toggleCellHighlight(e);
   st.cursorRow = static_cast<int16_t>(row);
@@ -286,10 +286,10 @@ void showCells(Editor& e, int row, int col, int left, int top, int right, int bo
   st.cellX = static_cast<int16_t>(cellCornerX(col));
   st.cellY = static_cast<int16_t>(cellCornerY(row));
   toggleCellHighlight(e);
-  redrawCells(e, {left, top, right, bottom});
+  redrawCells(e, cells);
 }
 
-void showPage(Editor& e, int row, int col) { showCells(e, row, col, 1, 1, kCols, kRows); }
+void showPage(Editor& e, int row, int col) { showCells(e, row, col, kWholePage); }
 
 // Makes page current as a page key does; false when it cannot be stored or read.
 bool turnTo(Editor& e, int page) {
@@ -318,7 +318,7 @@ bool applyCells(Editor& e, const UndoStep& s, bool back) {
   if (turned)
     showPage(e, s.row, s.col);
   else
-    showCells(e, s.row, s.col, left, top, right, bottom);
+    showCells(e, s.row, s.col, {left, top, right, bottom});
   // The text cursor back where the typing was, in place of field 1.
   if (s.textCursor && e.st.textCol != 0) {
     EditorState& st = e.st;
