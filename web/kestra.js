@@ -255,12 +255,17 @@ function folderFiles() {
   return files.sort((a, b) => a.name.localeCompare(b.name));
 }
 
+// What the folder holds, in a form that changes whenever a file does.
+function signature(files) {
+  return files.map((f) => `${f.name}:${f.size}:${f.mtime}`).join('/');
+}
+
 // Called whenever the program waits for a person: a change in the folder is
 // written to the browser's storage and shown in the list.
 function checkFiles() {
   if (!FS) return;
   const files = folderFiles();
-  const now = files.map((f) => `${f.name}:${f.size}:${f.mtime}`).join('/');
+  const now = signature(files);
   if (now === snapshot) return;
   snapshot = now;
   sync();
@@ -382,7 +387,7 @@ const config = {
     FS.syncfs(true, (error) => {
       if (error) say('The browser keeps no files here: they last until the page is closed.', true);
       const files = folderFiles();
-      snapshot = files.map((f) => `${f.name}:${f.size}:${f.mtime}`).join('/');
+      snapshot = signature(files);
       showFiles(files);
       performance.mark('kestra:files');
       config.removeRunDependency('files');
