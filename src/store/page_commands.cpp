@@ -99,9 +99,7 @@ void gotoPage(Editor& e) {
   if (n > st.pageCount) n = st.pageCount;
   st.diskError = 0;
   if (!storeCurrentPage(e)) return;
-  const int16_t left = st.currentPage;
-  st.currentPage = static_cast<int16_t>(n);
-  if (!fetchPageOrEmpty(e, n)) st.currentPage = left;  // the page left stays current
+  fetchCurrentPage(e, n);
   showWholePage(e);
 }
 
@@ -122,15 +120,13 @@ void changePage(Editor& e) {
   EditorState& st = e.st;
   if (st.pageCount == 1) return;
   if (storeCurrentPage(e)) {
-    const int16_t left = st.currentPage;
+    int page = st.currentPage;
     if (st.keyScan == kScanPgUp) {
-      if (--st.currentPage < 1) st.currentPage = st.pageCount;
+      if (--page < 1) page = st.pageCount;
     } else {
-      if (++st.currentPage > st.pageCount) st.currentPage = 1;
+      if (++page > st.pageCount) page = 1;
     }
-    // A page the disk fails to read is not turned to: the working page
-    // still holds the page left, which stays current.
-    if (!fetchPageOrEmpty(e, st.currentPage)) st.currentPage = left;
+    fetchCurrentPage(e, page);
   }
   redrawCells(e, kWholePage);
   showHotkeyLine(e);

@@ -185,6 +185,14 @@ bool fetchPageOrEmpty(Editor& e, int page) {
 
 bool storeCurrentPage(Editor& e) { return storePage(e, e.pageFileName[e.st.currentPage]); }
 
+bool fetchCurrentPage(Editor& e, int page) {
+  const int16_t left = e.st.currentPage;
+  e.st.currentPage = static_cast<int16_t>(page);
+  if (fetchPageOrEmpty(e, page)) return true;
+  e.st.currentPage = left;
+  return false;
+}
+
 void emptyWorkingPage(Editor& e) {
   clearGrid(e);
   for (int n = 1; n <= kCells; ++n) clearCellText(e, n);

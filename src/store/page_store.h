@@ -35,6 +35,9 @@ bool fetchPage(Editor& e, int page);
 // the working page kept as it was.
 bool fetchPageOrEmpty(Editor& e, int page);
 bool storeCurrentPage(Editor& e);
+// fetchPageOrEmpty of page, which becomes current; when it cannot be read
+// the working page still holds the page left, which stays current: false.
+bool fetchCurrentPage(Editor& e, int page);
 // The 48 cells of the working page empty; the recover slot is left alone.
 void emptyWorkingPage(Editor& e);
 // The page-file table with a page coming in at q: the spare name of entry 20
