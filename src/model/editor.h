@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "model/chart_size.h"
 #include "model/text_line.h"
 #include "model/undo_history.h"
 #include "platform/platform.h"
@@ -16,11 +17,6 @@
 
 namespace kestra {
 
-constexpr int kRows = 12;
-constexpr int kCols = 4;
-constexpr int kCells = 48;
-constexpr int kRecoverSlot = 49;
-constexpr int kMaxPages = 20;
 constexpr int kPaletteMenus = 3;
 constexpr int kMenuCommands = 14;
 constexpr int kMessageRow = 11;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "model/chart_size.h"
 #include "model/text_line.h"
 #include "symbols/text_fields.h"
 
@@ -47,7 +48,7 @@ struct PageCopy {
 struct ChartCopy {
   int16_t pageCount = 1;
   int16_t currentPage = 1;
-  std::array<std::string, 21> pageFileName;  // as Editor::pageFileName
+  std::array<std::string, kMaxPages + 1> pageFileName;  // as Editor::pageFileName
   std::vector<std::shared_ptr<const PageCopy>> pages;  // 1..pageCount, [0] unused
 };
 
@@ -98,7 +99,7 @@ struct UndoHistory {
   int16_t startPage = 1, startCell = 1, startField = 1;
   int16_t startRow = 1, startCol = 1, startCount = 1;
   int16_t startTextRow = 0, startTextCol = 0;
-  std::array<CellContent, 49> startCells;  // [1..48]
+  std::array<CellContent, kCells + 1> startCells;  // [1..48]
   std::shared_ptr<const ChartCopy> startChart;
   bool restarting = false;  // NEW went through: its step is taken after the restart
   // The message line shows "UNDO" or "REDO" until the next key.
