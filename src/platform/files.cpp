@@ -18,6 +18,23 @@ namespace kestra {
 
 namespace {
 
+// Calls f with the name of every entry of folder ("" for the current one),
+// "." and ".." included. 0, or the errno when the folder cannot be read.
+template <class F>
+int forEachEntry(const std::string& folder, F f) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return errno;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (entry == nullptr) break;
+    f(*entry);
+  }
+  const int failure = errno;
+  ::closedir(dir);
+  return failure;
+}
+
 bool exists(const std::string& path) {
   struct stat info;
   return ::lstat(path.c_str(), &info) == 0;
@@ -36,14 +53,11 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 // The entry of folder named like name apart from letter case; the first of
 // several in name order, so the choice does not depend on the directory.
 std::string caseBlindMatch(const std::string& folder, const std::string& name) {
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr) return {};
   std::string best;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string candidate = entry->d_name;
+  forEachEntry(folder, [&](const dirent& entry) {
+    const std::string candidate = entry.d_name;
     if (sameIgnoringCase(candidate, name) && (best.empty() || candidate < best)) best = candidate;
-  }
-  ::closedir(dir);
+  });
   return best;
 }
 
@@ -61,19 +75,16 @@ bool isOrdinaryFile(const std::string& path) {
 // The one ordinary file of folder that FILES shows as shown (letter case
 // aside); empty when none or several are.
 std::string shortenedMatch(const std::string& folder, const std::string& shown) {
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr) return {};
   std::string found;
   int matches = 0;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string candidate = entry->d_name;
-    if (candidate.empty() || candidate.front() == '.') continue;  // FILES does not list them
-    if (!sameIgnoringCase(listedName(candidate).joined(), shown)) continue;
-    if (!isOrdinaryFile(joined(folder, candidate))) continue;
+  forEachEntry(folder, [&](const dirent& entry) {
+    const std::string candidate = entry.d_name;
+    if (candidate.empty() || candidate.front() == '.') return;  // FILES does not list them
+    if (!sameIgnoringCase(listedName(candidate).joined(), shown)) return;
+    if (!isOrdinaryFile(joined(folder, candidate))) return;
     found = candidate;
     ++matches;
-  }
-  ::closedir(dir);
+  });
   return matches == 1 ? found : std::string{};
 }
 
@@ -533,47 +544,32 @@ void throwDiskFailure(int errnum) {
 }
 
 std::vector<std::string> listOrdinaryFiles(const std::string& folder) {
-  const std::string where = folder.empty() ? "." : folder;
-  DIR* dir = ::opendir(where.c_str());
-  if (dir == nullptr) throwDiskFailure(errno);
   std::vector<std::string> names;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir);
-    if (entry == nullptr) {
-      const int failure = errno;
-      ::closedir(dir);
-      if (failure != 0) throwDiskFailure(failure);
-      break;
-    }
-    const std::string name = entry->d_name;
-    if (name.empty() || name.front() == '.') continue;
-    bool regular = entry->d_type == DT_REG;
-    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {  // a link counts as what it points at
-      struct stat info;
-      regular = ::stat(joined(where, name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
-    }
+  const int failure = forEachEntry(folder, [&](const dirent& entry) {
+    const std::string name = entry.d_name;
+    if (name.empty() || name.front() == '.') return;
+    bool regular = entry.d_type == DT_REG;
+    if (entry.d_type == DT_UNKNOWN || entry.d_type == DT_LNK)  // a link counts as what it points at
+      regular = isOrdinaryFile(joined(folder, name));
     if (regular) names.push_back(name);
-  }
+  });
+  if (failure != 0) throwDiskFailure(failure);
   return names;
 }
 
 void removeLeftoverTempFiles(const std::string& folder, const std::string& base) {
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr) return;
   std::vector<std::string> gone;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
+  forEachEntry(folder, [&](const dirent& entry) {
+    const std::string name = entry.d_name;
     std::string owner;
     long pid = 0;
-    if (!parseTempName(name, owner, pid) || (!base.empty() && owner != base)) continue;
-    if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    if (!parseTempName(name, owner, pid) || (!base.empty() && owner != base)) return;
+    if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) return;
     struct stat info;
     const std::string path = joined(folder, name);
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) return;
     gone.push_back(path);
-  }
-  ::closedir(dir);
+  });
   for (const std::string& path : gone) ::unlink(path.c_str());
 }
 
