@@ -103,7 +103,10 @@ std::string readOutput(const std::string& path) {
   char buffer[65536];
   size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+  const bool failed = std::ferror(f) != 0;
+  const int error = errno;
   std::fclose(f);
+  if (failed) throw RenderFailure{path + ": " + std::strerror(error)};
   return bytes;
 }
 
