@@ -5,7 +5,6 @@
 
 #include "model/keyboard.h"
 #include "platform/keys.h"
-#include "symbols/draw.h"
 #include "ui/workspace.h"
 #include "ui/zoom_view.h"
 

@@ -9,7 +9,6 @@
 namespace kestra {
 namespace {
 
-
 // rasterBuffer holds a block as stored: width and height (16-bit, low byte
 // first), then the rows.
 void storeInRasterBuffer(Editor& e, const BlockImage& image) {

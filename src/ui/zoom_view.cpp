@@ -1,7 +1,6 @@
 // The zoom window: the current cell enlarged, with its texts.
 #include "ui/zoom_view.h"
 
-#include "symbols/catalogue.h"
 #include "symbols/draw.h"
 
 namespace kestra {
