@@ -137,7 +137,7 @@ std::string resolveFileName(std::string_view typed) {
     const std::string part = name.substr(start, end - start);
     if (!part.empty()) {
       std::string next = joined(path, part);
-      if (!exists(next) && part != "." && part != "..") {
+      if (!exists(next) && part != ".") {  // ".." was refused above
         std::string match = caseBlindMatch(path, part);
         if (match.empty() && end == name.size() && part.find('~') != std::string::npos)
           match = shortenedMatch(path, part);
