@@ -99,11 +99,11 @@ ListedName listedName(std::string_view name) {
   ListedName listed;
   const size_t dot = name.rfind('.');
   if (dot == std::string_view::npos || dot == 0) {
-    listed.base = cutTo(name, 8);
+    listed.base = cutTo(name, kListedBaseWidth);
     return listed;
   }
-  listed.base = cutTo(name.substr(0, dot), 8);
-  listed.ext = cutTo(name.substr(dot + 1), 3);
+  listed.base = cutTo(name.substr(0, dot), kListedBaseWidth);
+  listed.ext = cutTo(name.substr(dot + 1), kListedExtWidth);
   listed.hasExt = true;
   return listed;
 }

@@ -3,6 +3,7 @@
 // program turn it into the "DISK FULL" / "DISK ERROR" report.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,8 @@ struct DiskFailure {
 // How FILES shows a name: the part before the last dot (a leading dot starts
 // no extension) cut to 8 characters and the extension to 3, a cut marked by
 // "~" in the last place kept.
+constexpr size_t kListedBaseWidth = 8;
+constexpr size_t kListedExtWidth = 3;
 struct ListedName {
   std::string base;
   std::string ext;

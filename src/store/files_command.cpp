@@ -12,16 +12,14 @@ namespace kestra {
 
 namespace {
 
-constexpr size_t kBaseWidth = 8;
-constexpr size_t kExtWidth = 3;
-constexpr int kNameWidth = kBaseWidth + 1 + kExtWidth;
+constexpr int kNameWidth = kListedBaseWidth + 1 + kListedExtWidth;
 
 }  // namespace
 
 std::string listingName(const std::string& name) {
   ListedName listed = listedName(name);
-  listed.base.resize(kBaseWidth, ' ');
-  listed.ext.resize(kExtWidth, ' ');
+  listed.base.resize(kListedBaseWidth, ' ');
+  listed.ext.resize(kListedExtWidth, ' ');
   return listed.base + (listed.hasExt ? '.' : ' ') + listed.ext;
 }
 
