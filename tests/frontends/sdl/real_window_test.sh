@@ -20,11 +20,18 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -s "$work/err" ] && sed 's/^/kestra: /' "$work/err"; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  [ -s "$work/err" ] && sed 's/^/kestra: /' "$work/err"
+  [ -s "$work/xvfb.log" ] && tail -n 20 "$work/xvfb.log" | sed 's/^/Xvfb: /'
+  exit 1
+}
 
-# A free display: Xvfb names the one it took.
+# A free display: Xvfb names the one it took. Without -noreset the server
+# resets each time its last client leaves (every xwininfo below), and a
+# window opening during a reset finds no display.
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
