@@ -1,10 +1,9 @@
 #include "printer/image_pdf.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+
+#include "platform/files.h"
 
 namespace kestra {
 namespace {
@@ -105,15 +104,14 @@ std::string imagePdfOf(const std::vector<PrintedPage>& pages) {
 std::string writePagesImagePdf(const std::vector<PrintedPage>& pages, const std::string& path) {
   if (pages.empty()) return path + ": no page to write";
   const std::string bytes = imagePdfOf(pages);
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return path + ": " + std::strerror(errno);
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const int writeErrno = errno;
-  if (std::fclose(file) != 0 || !written) {
-    // The broken file goes; a device or a link named as the output stays.
-    struct stat st {};
-    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) std::remove(path.c_str());
-    return path + ": " + std::strerror(written ? errno : writeErrno);
+  // The old file stays as it was until the new one is complete.
+  try {
+    ReplacingTextOut out;
+    out.create(path);
+    out.write(bytes);
+    out.commit();
+  } catch (const DiskFailure& failure) {
+    return path + ": " + std::strerror(failure.errnum != 0 ? failure.errnum : EIO);
   }
   return {};
 }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "print/print_rig.h"
 #include "printer/file_printer.h"
+#include "support/file_faults.h"
 #include "support/temp_folder.h"
 
 namespace kestra::test {
@@ -104,6 +107,33 @@ TEST(ImagePdf, FailuresNameTheFileAndLeaveNothing) {
   if (std::FILE* full = std::fopen("/dev/full", "wb")) {
     std::fclose(full);
     EXPECT_EQ(writePagesImagePdf(pages, "/dev/full"), "/dev/full: No space left on device");
+  }
+}
+
+// Every file call of the write failed in turn: the older PDF stays byte for
+// byte, the failure names the file, and no temporary file is left beside it.
+TEST(ImagePdf, AFailedWriteKeepsTheOlderFile) {
+  ScratchDir dir;
+  const std::string path = dir.file("LPT1.PDF");
+  const std::vector<PrintedPage> pages = {patternedPage(768, 4)};
+  int calls = 0;
+  {
+    writeFileBytes(path, "an older printout");
+    FileFaultAt count(0, 0);
+    ASSERT_EQ(writePagesImagePdf(pages, path), "");
+    calls = count.calls();
+  }
+  ASSERT_GT(calls, 0);
+  for (int errnum : {ENOSPC, EIO}) {
+    for (int n = 1; n <= calls; ++n) {
+      writeFileBytes(path, "an older printout");
+      FileFaultAt fault(n, errnum);
+      const std::string said = writePagesImagePdf(pages, path);
+      ASSERT_TRUE(fault.fired());
+      EXPECT_EQ(said, path + ": " + std::strerror(errnum)) << fault.failedCall() << " " << n;
+      EXPECT_EQ(fileBytes(path).value_or(""), "an older printout") << fault.failedCall() << " " << n;
+      EXPECT_EQ(dir.fileCount(), 1u) << fault.failedCall() << " " << n;
+    }
   }
 }
 
