@@ -42,88 +42,106 @@ bool isRedoKey(const EditorState& st) {
          (st.keyChar == kCharCtrlZ && st.keyScan == kScanZ && st.keyShift != 0);
 }
 
-// What the undo history makes of the key dispatchKey is about to route.
-StepKind stepKindOf(const EditorState& st) {
+// Where dispatchKey sends a key: decided once, so that the undo history
+// names the step of exactly the routine the key reaches.
+enum class KeyRoute {
+  None,
+  EraseBack,
+  CycleMenu,
+  FinishLine,
+  InsertSpace,
+  InsertBlankLine,
+  DeleteCharacter,
+  ClearToLineEnd,
+  ChangePage,
+  MoveTextCursor,
+  MoveCellCursor,
+  PlaceSymbol,
+  MenuCommand,
+  TypeCharacter,
+};
+
+KeyRoute routeOf(const EditorState& st) {
   const int scan = st.keyScan;
+  const bool shifted = st.keyShift != 0;
   switch (scan) {
+    case kScanEsc:
+    case kScanKeypad5:
+      return KeyRoute::None;
     case kScanBackspace:
+      return KeyRoute::EraseBack;
+    case kScanTab:
+      return KeyRoute::CycleMenu;
     case kScanEnter:
+      return KeyRoute::FinishLine;
     case kScanIns:
+      return shifted ? KeyRoute::InsertBlankLine : KeyRoute::InsertSpace;
     case kScanDel:
-      return StepKind::Cells;
+      return shifted ? KeyRoute::ClearToLineEnd : KeyRoute::DeleteCharacter;
+    case kScanPgUp:
+    case kScanPgDn:
+      return KeyRoute::ChangePage;
     case kScanHome:
     case kScanUp:
     case kScanLeft:
     case kScanRight:
     case kScanEnd:
     case kScanDown:
-      return st.keyShift == 0 ? StepKind::TextCursor : StepKind::None;
+      return shifted ? KeyRoute::MoveCellCursor : KeyRoute::MoveTextCursor;
     default:
       break;
   }
-  if (isFunctionKey(scan)) return StepKind::Cells;
-  if (!isCharacterRoute(scan)) return StepKind::None;
-  if (st.keyChar != 0) return StepKind::Typing;
-  const int command = commandForScan(scan);
-  return command == 0 ? StepKind::None : commandStepKind(command);
+  if (isFunctionKey(scan)) return KeyRoute::PlaceSymbol;
+  if (!isCharacterRoute(scan)) return KeyRoute::None;
+  return st.keyChar == 0 ? KeyRoute::MenuCommand : KeyRoute::TypeCharacter;
+}
+
+// What the undo history makes of the key dispatchKey is about to route.
+StepKind stepKindOf(const EditorState& st) {
+  switch (routeOf(st)) {
+    case KeyRoute::EraseBack:
+    case KeyRoute::FinishLine:
+    case KeyRoute::InsertSpace:
+    case KeyRoute::InsertBlankLine:
+    case KeyRoute::DeleteCharacter:
+    case KeyRoute::ClearToLineEnd:
+    case KeyRoute::PlaceSymbol:
+      return StepKind::Cells;
+    case KeyRoute::MoveTextCursor:
+      return StepKind::TextCursor;
+    case KeyRoute::TypeCharacter:
+      return StepKind::Typing;
+    case KeyRoute::MenuCommand: {
+      const int command = commandForScan(st.keyScan);
+      return command == 0 ? StepKind::None : commandStepKind(command);
+    }
+    case KeyRoute::None:
+    case KeyRoute::CycleMenu:
+    case KeyRoute::ChangePage:
+    case KeyRoute::MoveCellCursor:
+      break;
+  }
+  return StepKind::None;
 }
 
 }  // namespace
 
 void dispatchKey(Editor& e) {
-  const int scan = e.st.keyScan;
-  switch (scan) {
-    case kScanEsc:
-    case kScanKeypad5:
-      return;
-    case kScanBackspace:
-      eraseBack(e);
-      return;
-    case kScanTab:
-      cycleMenu(e);
-      return;
-    case kScanEnter:
-      finishLine(e);
-      return;
-    case kScanIns:
-      if (e.st.keyShift == 0)
-        insertSpace(e);
-      else
-        insertBlankLine(e);
-      return;
-    case kScanDel:
-      if (e.st.keyShift == 0)
-        deleteCharacter(e);
-      else
-        clearToLineEnd(e);
-      return;
-    case kScanPgUp:
-    case kScanPgDn:
-      changePage(e);
-      return;
-    case kScanHome:
-    case kScanUp:
-    case kScanLeft:
-    case kScanRight:
-    case kScanEnd:
-    case kScanDown:
-      if (e.st.keyShift == 0)
-        moveTextCursor(e);
-      else
-        moveCellCursor(e);
-      return;
-    default:
-      break;
-  }
-  if (isFunctionKey(scan)) {
-    placeSymbol(e);
-    return;
-  }
-  if (isCharacterRoute(scan)) {
-    if (e.st.keyChar == 0)
-      runMenuCommand(e);
-    else
-      typeCharacter(e, static_cast<uint8_t>(e.st.keyChar));
+  switch (routeOf(e.st)) {
+    case KeyRoute::None: return;
+    case KeyRoute::EraseBack: eraseBack(e); return;
+    case KeyRoute::CycleMenu: cycleMenu(e); return;
+    case KeyRoute::FinishLine: finishLine(e); return;
+    case KeyRoute::InsertSpace: insertSpace(e); return;
+    case KeyRoute::InsertBlankLine: insertBlankLine(e); return;
+    case KeyRoute::DeleteCharacter: deleteCharacter(e); return;
+    case KeyRoute::ClearToLineEnd: clearToLineEnd(e); return;
+    case KeyRoute::ChangePage: changePage(e); return;
+    case KeyRoute::MoveTextCursor: moveTextCursor(e); return;
+    case KeyRoute::MoveCellCursor: moveCellCursor(e); return;
+    case KeyRoute::PlaceSymbol: placeSymbol(e); return;
+    case KeyRoute::MenuCommand: runMenuCommand(e); return;
+    case KeyRoute::TypeCharacter: typeCharacter(e, static_cast<uint8_t>(e.st.keyChar)); return;
   }
 }
 
