@@ -400,17 +400,24 @@ const config = {
 const start = () => createKestra(config).catch((error) => say(`The editor could not start: ${error}`, true));
 
 // One editor per folder: tabs of this page share the folder, so only the
-// first one open runs the program; the lock goes with its tab.
+// first one open runs the program; the lock goes with its tab. Another tab
+// waits for it and starts once the first is gone.
+const holdFolder = () => {
+  start();
+  return new Promise(() => {});  // held for as long as the page lives
+};
 if (navigator.locks) {
   navigator.locks.request('kestra-folder', { ifAvailable: true }, (lock) => {
-    if (lock === null) {
-      say('KESTRA is already open in another tab of this browser, and its files belong to that one. ' +
-        'Close it, then reload this page.', true);
-      probe.refused = true;
-      return undefined;
-    }
-    start();
-    return new Promise(() => {});  // held for as long as the page lives
+    if (lock !== null) return holdFolder();
+    say('KESTRA is already open in another tab of this browser, and its files belong to that one. ' +
+      'Close it, and the editor starts here.', true);
+    probe.refused = true;
+    navigator.locks.request('kestra-folder', () => {
+      probe.refused = false;
+      say('');
+      return holdFolder();
+    });
+    return undefined;
   });
 } else {
   start();

@@ -383,9 +383,8 @@ test('a second tab of the page leaves the folder to the first', { timeout: 12000
     await second.waitForFunction(() => window.kestra.refused === true);
     assert.match(await second.textContent('#status'), /already open in another tab/);
     assert.equal(await second.evaluate(() => window.kestra.frames), 0);
-    // Once the first is closed, the next one runs.
+    // Once the first is closed, the second starts by itself.
     await page.close();
-    await second.reload();
     await idle(second);
     assert.ok(await second.evaluate(() => window.kestra.frames) > 0);
   } finally {
