@@ -557,14 +557,22 @@ std::vector<std::string> listOrdinaryFiles(const std::string& folder) {
   return names;
 }
 
-void removeLeftoverTempFiles(const std::string& folder, const std::string& base) {
+namespace {
+
+// ownRunIsGone: this process has no temporary file in flight, so one under
+// its own PID is a leftover too.
+void removeLeftovers(const std::string& folder, const std::string& base, bool ownRunIsGone) {
   std::vector<std::string> gone;
   forEachEntry(folder, [&](const dirent& entry) {
     const std::string name = entry.d_name;
     std::string owner;
     long pid = 0;
     if (!parseTempName(name, owner, pid) || (!base.empty() && owner != base)) return;
-    if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) return;
+    if (pid == ::getpid()) {
+      if (!ownRunIsGone) return;
+    } else if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) {
+      return;
+    }
     struct stat info;
     const std::string path = joined(folder, name);
     if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) return;
@@ -572,5 +580,13 @@ void removeLeftoverTempFiles(const std::string& folder, const std::string& base)
   });
   for (const std::string& path : gone) ::unlink(path.c_str());
 }
+
+}  // namespace
+
+void removeLeftoverTempFiles(const std::string& folder, const std::string& base) {
+  removeLeftovers(folder, base, false);
+}
+
+void removeLeftoverTempFilesAtStart(const std::string& folder) { removeLeftovers(folder, "", true); }
 
 }  // namespace kestra

@@ -169,5 +169,9 @@ std::vector<std::string> listOrdinaryFiles(const std::string& folder);
 // process died (for the file base, or for every name when base is empty):
 // only names of that form, owned by this user, whose process is gone.
 void removeLeftoverTempFiles(const std::string& folder, const std::string& base = "");
+// The same for every name, at the start of a run that holds the folder's
+// lock: this process has written nothing yet, so files under its own PID (a
+// PID used again, or the browser's, which is the same in every run) go too.
+void removeLeftoverTempFilesAtStart(const std::string& folder);
 
 }  // namespace kestra

@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     kestra::showRefusalWindow("KESTRA", "KESTRA cannot start here: " + held);
     return 1;
   }
-  kestra::removeLeftoverTempFiles("");
+  kestra::removeLeftoverTempFilesAtStart("");
 
   kestra::Screen screen;
   kestra::FilePrinter printer(".");

@@ -19,7 +19,7 @@ int main() {
   umask(022);
   if (chdir("/kestra") != 0) return 1;
   // What a SAVE cut short (the tab closed) left behind.
-  kestra::removeLeftoverTempFiles("");
+  kestra::removeLeftoverTempFilesAtStart("");
   kestra::Screen screen;
   kestra::FilePrinter printer(".", kestra::writePagesImagePdf);
   kestra::WebPage page(screen);

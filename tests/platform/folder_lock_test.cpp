@@ -85,6 +85,17 @@ TEST(LeftoverTempFiles, OnlyThoseOfDeadRunsAreRemoved) {
   EXPECT_TRUE(fs::exists(".CHART.KES.kestra-" + alive + "-Ab12Cd"));
   for (const char* name : kept) EXPECT_TRUE(fs::exists(name)) << name;
 
+  // At the start of a run nothing of its own is in flight: a file under its
+  // own PID (a PID used again; the browser's is always the same) goes too.
+  const std::string own = ".CHART.KES.kestra-" + std::to_string(::getpid()) + "-Ab12Cd";
+  test::writeFileBytes(own, "partial");
+  removeLeftoverTempFiles("");
+  EXPECT_TRUE(fs::exists(own)) << "a file this run may be writing";
+  removeLeftoverTempFilesAtStart("");
+  EXPECT_FALSE(fs::exists(own));
+  EXPECT_TRUE(fs::exists(".CHART.KES.kestra-" + alive + "-Ab12Cd"));
+  for (const char* name : kept) EXPECT_TRUE(fs::exists(name)) << name;
+
   // A SAVE of the name clears its leftovers too.
   test::writeFileBytes(".CHART.KES.kestra-" + d + "-Ab12Cd", "partial");
   ReplacingTextOut out;

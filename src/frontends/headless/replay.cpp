@@ -117,7 +117,7 @@ int runReplay(const ReplayOptions& o, std::ostream& err) {
     err << "kestra-replay: cannot work in " << dir.string() << ": " << ec.message() << "\n";
     return 1;
   }
-  removeLeftoverTempFiles("");
+  removeLeftoverTempFilesAtStart("");
 
   auto screen = std::make_unique<Screen>();
   ScriptedKeyboard keyboard(std::move(script.items), [&screen, &out](const std::string& shot) {
