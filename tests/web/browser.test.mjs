@@ -276,10 +276,18 @@ test('a saved chart survives a reload and LOADs back', { timeout: 120000 }, asyn
     await page.evaluate(() => window.kestra.synced());
     const inPage = await page.evaluate(() => [...document.querySelectorAll('#files a')].map((a) => a.textContent));
     assert.ok(inPage.includes('kept.kes'), `the file list shows ${inPage}`);
+    // What a SAVE cut short by a closed tab leaves (the browser's process
+    // number is the same in every run) goes when the program starts again.
+    const leftover = '.kept.kes.kestra-42-Ab12Cd';
+    await page.setInputFiles('#open-file', { name: leftover, mimeType: 'text/plain', buffer: Buffer.from('partial') });
+    await page.waitForFunction((name) => [...document.querySelectorAll('#files a')].some((a) => a.textContent === name), leftover);
+    await page.evaluate(() => window.kestra.synced());
 
     await page.reload();
     await idle(page);
     await page.waitForFunction(() => document.querySelectorAll('#files li').length > 0);
+    const afterReload = await page.evaluate(() => [...document.querySelectorAll('#files a')].map((a) => a.textContent));
+    assert.ok(!afterReload.includes(leftover), `the file list shows ${afterReload}`);
     // The file kept is the one the program on the desktop saves.
     const link = page.locator('#files a', { hasText: 'kept.kes' });
     const [download] = await Promise.all([page.waitForEvent('download'), link.click()]);
