@@ -122,8 +122,9 @@ function pressOf(token) {
 const charPress = (c) => (c === ' ' ? 'Space' : SHIFTED.includes(c) ? `Shift+${c}` : c);
 
 // A fresh page with its own storage, the files copied in with "Open chart…".
-async function openPage(files = []) {
+async function openPage(files = [], init = null) {
   const context = await browser.newContext({ acceptDownloads: true });
+  if (init) await context.addInitScript(init);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -191,13 +192,14 @@ function differing(a, b) {
 
 // Runs a script through kestra-replay in a folder holding files; returns
 // the folder and the folder of its shots.
-function runReplay(script, files = []) {
+function runReplay(script, files = [], prepare = null) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kestra-web-'));
   const dir = path.join(work, 'dir');
   const out = path.join(work, 'out');
   fs.mkdirSync(dir);
   fs.mkdirSync(out);
   for (const f of files) fs.copyFileSync(f, path.join(dir, path.basename(f)));
+  if (prepare) prepare(dir);
   const scriptFile = path.join(work, 'script.txt');
   fs.writeFileSync(scriptFile, script);
   execFileSync(replay, ['--dir', dir, '--out', out, scriptFile], { stdio: 'pipe' });
@@ -301,6 +303,30 @@ test('a saved chart survives a reload and LOADs back', { timeout: 120000 }, asyn
   } finally {
     await context.close();
     fs.rmSync(saved.work, { recursive: true, force: true });
+  }
+});
+
+// The browser's storage refusing the file (its quota used up) is a full
+// disk to SAVE: the same screens as a replay whose SAVE goes to /dev/full,
+// and the chart stays unsaved, so closing the tab still asks.
+test('a SAVE the browser cannot keep says DISK FULL and leaves the chart unsaved', { timeout: 120000 }, async () => {
+  const script = 'Enter Alt+F1 "Not kept" Enter Alt+S Enter "full.kes" Enter shot refused Enter shot after';
+  const run = runReplay(script, [], (dir) => fs.symlinkSync('/dev/full', path.join(dir, 'full.kes')));
+  const { context, page } = await openPage([], () => {
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (...args) {
+      if (window.storageFull) throw new DOMException('the quota is used up', 'QuotaExceededError');
+      return put.apply(this, args);
+    };
+  });
+  try {
+    await page.evaluate(() => { window.storageFull = true; });
+    assert.equal((await typeAndCompare(page, script, run.out)).length, 2);
+    assert.deepEqual((await page.evaluate(() => window.kestra.tones)).slice(-1), [[800, 4]]);
+    assert.equal(await page.title(), '* KESTRA');
+  } finally {
+    await context.close();
+    fs.rmSync(run.work, { recursive: true, force: true });
   }
 });
 
