@@ -436,9 +436,6 @@ void TextIn::open(const std::string& path) {
   // Reads of the file's size (and one more byte, to see the end), so that a
   // page file takes one read and no large buffer is cleared for it.
   chunk_ = static_cast<size_t>(std::clamp<off_t>(info.st_size + 1, 512, kReadChunk));
-  buffer_.clear();
-  pos_ = 0;
-  ended_ = false;
 }
 
 void TextIn::openText(std::string_view text) {
