@@ -85,21 +85,21 @@ std::shared_ptr<const ChartCopy> copyOfChart(Editor& e, const ChartCopy* like) {
   chart->pages.resize(static_cast<size_t>(e.st.pageCount) + 1);
   const ChartPage kept = e.page;
   for (int p = 1; p <= e.st.pageCount; ++p) {
-    if (p != e.st.currentPage) {
+    const bool fromFile = p != e.st.currentPage;
+    if (fromFile) {
       try {
-        readPageFile(e, p);
+        readPageFile(e, p);  // leaves the working page as it was when it fails
       } catch (const DiskFailure&) {
         continue;
       }
     }
     std::shared_ptr<const PageCopy> page = copyOfPage(e);
+    if (fromFile) e.page = kept;
     if (like && p < static_cast<int>(like->pages.size()) && like->pages[static_cast<size_t>(p)] &&
         like->pages[static_cast<size_t>(p)]->cells == page->cells)
       page = like->pages[static_cast<size_t>(p)];
     chart->pages[static_cast<size_t>(p)] = std::move(page);
-    e.page = kept;
   }
-  e.page = kept;
   return chart;
 }
 
