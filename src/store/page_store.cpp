@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <charconv>
 
-#include "model/model.h"
 #include "store/disk_error.h"
 #include "symbols/catalogue.h"
 #include "ui/workspace.h"
@@ -193,10 +192,7 @@ bool fetchCurrentPage(Editor& e, int page) {
   return false;
 }
 
-void emptyWorkingPage(Editor& e) {
-  clearGrid(e);
-  for (int n = 1; n <= kCells; ++n) clearCellText(e, n);
-}
+void emptyWorkingPage(Editor& e) { emptyCellsFrom(e, 1); }
 
 void openPageEntry(Editor& e, int q) {
   const std::string spare = e.pageFileName[kMaxPages];
