@@ -103,6 +103,8 @@ std::string vectorPdf(const std::vector<VectorPage>& pages) {
   setReproducibleDate(pdf);
   cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_CREATOR, "kestra-render");
   cairo_t* cr = cairo_create(pdf);
+  // The font matrix is in user units, so the scale below leaves it alone.
+  selectFont(cr);
   for (const VectorPage& page : pages) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
@@ -114,7 +116,6 @@ std::string vectorPdf(const std::vector<VectorPage>& pages) {
     // Square corners for right angles; sharper ones are cut off rather than
     // running past the pixels.
     cairo_set_miter_limit(cr, 2.0);
-    selectFont(cr);
     for (int row = 1; row <= kRows; ++row)
       for (int col = 1; col <= kCols; ++col) drawTile(cr, page.tiles[static_cast<size_t>(kCols * (row - 1) + col - 1)], row, col);
     cairo_restore(cr);
