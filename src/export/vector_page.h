@@ -43,8 +43,10 @@ struct VectorTile {
 
 struct VectorPage {
   int number = 1;
-  // Cell (row, column) is tiles[4 * (row - 1) + column - 1].
+  // Cell (row, column) is tiles[4 * (row - 1) + column - 1], or tile(row, column).
   std::array<VectorTile, kCells> tiles;
+
+  const VectorTile& tile(int row, int col) const { return tiles[static_cast<size_t>(kCols * (row - 1) + col - 1)]; }
 };
 
 constexpr int kTileWidth = zoomRight - zoomLeft + 1;   // 240 units

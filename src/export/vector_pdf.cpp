@@ -117,7 +117,7 @@ std::string vectorPdf(const std::vector<VectorPage>& pages) {
     // running past the pixels.
     cairo_set_miter_limit(cr, 2.0);
     for (int row = 1; row <= kRows; ++row)
-      for (int col = 1; col <= kCols; ++col) drawTile(cr, page.tiles[static_cast<size_t>(kCols * (row - 1) + col - 1)], row, col);
+      for (int col = 1; col <= kCols; ++col) drawTile(cr, page.tile(row, col), row, col);
     cairo_restore(cr);
     cairo_show_page(cr);
   }

@@ -148,7 +148,7 @@ std::string vectorSvg(const VectorPage& page) {
   std::string texts;
   for (int row = 1; row <= kRows; ++row)
     for (int col = 1; col <= kCols; ++col)
-      appendTile(shapes, texts, page.tiles[static_cast<size_t>(kCols * (row - 1) + col - 1)], row, col);
+      appendTile(shapes, texts, page.tile(row, col), row, col);
 
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
   appendNumber(out, w);
