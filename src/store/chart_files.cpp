@@ -8,7 +8,6 @@
 #include <string>
 #include <system_error>
 
-#include "model/model.h"
 #include "platform/files.h"
 #include "store/disk_error.h"
 #include "store/input_line.h"

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "model/keyboard.h"
-#include "model/model.h"
 #include "platform/files.h"
 #include "store/page_store.h"
+#include "symbols/text_fields.h"
 #include "ui/prompts.h"
 #include "ui/workspace.h"
 
