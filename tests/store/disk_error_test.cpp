@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
@@ -10,12 +9,12 @@
 
 #include "model/model.h"
 #include "store/disk_error.h"
+#include "support/temp_folder.h"
 #include "support/test_platform.h"
 
 namespace kestra {
 namespace {
 
-namespace fs = std::filesystem;
 using Tones = std::vector<std::pair<int, int>>;
 const std::pair<int, int> kBeep{800, 4};
 
@@ -82,11 +81,7 @@ struct WatchingKeyboard : test::QueueKeyboard {
 };
 
 TEST(Guarded, FilesOfTheOperationAreClosedBeforeTheReportWaits) {
-  const fs::path old = fs::current_path();
-  const fs::path dir = fs::temp_directory_path() / "kestra-guarded-test";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  fs::current_path(dir);
+  const test::InTempFolder here;
   {
     test::TestEditor t;  // its screen, tone, display and printer
     WatchingKeyboard keyboard;
@@ -110,8 +105,6 @@ TEST(Guarded, FilesOfTheOperationAreClosedBeforeTheReportWaits) {
     EXPECT_EQ(e.st.messageText, "DISK ERROR");
     EXPECT_TRUE(keyboard.keys.empty());
   }
-  fs::current_path(old);
-  fs::remove_all(dir);
 }
 
 }  // namespace

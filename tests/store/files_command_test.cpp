@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "store/files_command.h"
+#include "support/temp_folder.h"
 #include "support/test_platform.h"
 
 namespace kestra {
@@ -18,24 +19,8 @@ using Tones = std::vector<std::pair<int, int>>;
 const std::pair<int, int> kBeep{800, 4};
 
 // A fresh folder that is the current directory for the life of the object.
-class TempDirHere {
- public:
-  TempDirHere() : old_(fs::current_path()) {
-    dir_ = fs::temp_directory_path() / ("kestra-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
-  ~TempDirHere() {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
+struct TempDirHere : test::InTempFolder {
   static void touch(const std::string& name) { std::ofstream(name) << "x"; }
-
- private:
-  fs::path old_;
-  fs::path dir_;
 };
 
 TEST(ListingName, EightDotThreeLayout) {

@@ -516,20 +516,6 @@ TEST(SymbolKeys, TextCursorGoesToTheFirstFieldOfTheNewSymbol) {
 // Runs a test in a fresh directory of its own, for the page files.
 class PageKeys : public testing::Test {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() /
-           ("kestra-pagekeys-" + std::to_string(::getpid()) + "-" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-
   // A chart of n pages; page k has code k + 0 in cell (1, 2). Page 1 is current.
   void makeChart(test::TestEditor& t, int n) {
     t.start();
@@ -541,7 +527,7 @@ class PageKeys : public testing::Test {
     redrawCells(t.e, kWholePage);
   }
 
-  fs::path old_, dir_;
+  test::InTempFolder here_;
 };
 
 TEST_F(PageKeys, PgUpAndPgDnWrapAround) {
