@@ -246,6 +246,23 @@ async function compareTones(page, out) {
   assert.deepEqual(await page.evaluate(() => window.kestra.tones), tones);
 }
 
+// A script given to kestra-replay (with the examples in its folder) and
+// typed into the page: the same screens at every shot, the same tones and no
+// page errors. Returns the shots compared.
+async function sameAsReplay(script) {
+  const run = runReplay(script, examples);
+  const { context, page, errors } = await openPage(examples);
+  try {
+    const compared = await typeAndCompare(page, script, run.out);
+    await compareTones(page, run.out);
+    assert.deepEqual(errors, []);
+    return compared;
+  } finally {
+    await context.close();
+    fs.rmSync(run.work, { recursive: true, force: true });
+  }
+}
+
 // ---- the tests -----------------------------------------------------------------
 
 describe('the documentation scripts', () => {
@@ -253,17 +270,8 @@ describe('the documentation scripts', () => {
   for (const name of fs.readdirSync(scripts).filter((n) => n.endsWith('.txt')).sort()) {
     test(name, { timeout: 120000 }, async () => {
       const script = fs.readFileSync(path.join(scripts, name), 'utf8');
-      const run = runReplay(script, examples);
-      const { context, page, errors } = await openPage(examples);
-      try {
-        const compared = await typeAndCompare(page, script, run.out);
-        assert.ok(compared.length > 0, `${name} has no shot`);
-        await compareTones(page, run.out);
-        assert.deepEqual(errors, []);
-      } finally {
-        await context.close();
-        fs.rmSync(run.work, { recursive: true, force: true });
-      }
+      const compared = await sameAsReplay(script);
+      assert.ok(compared.length > 0, `${name} has no shot`);
     });
   }
 });
@@ -454,18 +462,8 @@ function stormScript(seed, count) {
 
 for (const seed of [1, 2]) {
   test(`random keys, seed ${seed}, give the replay's screens`, { timeout: 120000 }, async () => {
-    const script = stormScript(seed, 300);
-    const run = runReplay(script, examples);
-    const { context, page, errors } = await openPage(examples);
-    try {
-      const compared = await typeAndCompare(page, script, run.out);
-      assert.equal(compared.length, 12);
-      await compareTones(page, run.out);
-      assert.deepEqual(errors, []);
-    } finally {
-      await context.close();
-      fs.rmSync(run.work, { recursive: true, force: true });
-    }
+    const compared = await sameAsReplay(stormScript(seed, 300));
+    assert.equal(compared.length, 12);
   });
 }
 
