@@ -18,17 +18,11 @@ namespace kestra::test {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::optional<std::string> slurp(const fs::path& p) { return fileBytes(p); }
-
-}  // namespace
-
 std::optional<Bitmap> ReplayResult::shot(const std::string& name) const {
   return readPngBitmap((out / (name + ".png")).string());
 }
 
-std::optional<std::string> ReplayResult::file(const std::string& name) const { return slurp(dir / name); }
+std::optional<std::string> ReplayResult::file(const std::string& name) const { return fileBytes(dir / name); }
 
 bool ReplayResult::hasEvent(std::string_view line) const {
   for (const auto& e : events)
@@ -78,8 +72,8 @@ ReplayResult runReplayScriptWith(const std::string& exe, const std::string& scri
   while (waitpid(pid, &status, 0) < 0) {
   }
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.errors = slurp(errFile).value_or("");
-  if (auto log = slurp(r.out / "events.log")) {
+  r.errors = fileBytes(errFile).value_or("");
+  if (auto log = fileBytes(r.out / "events.log")) {
     std::istringstream lines(*log);
     for (std::string line; std::getline(lines, line);) r.events.push_back(line);
   }
