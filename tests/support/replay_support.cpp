@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/raster.h"
 
@@ -17,6 +18,32 @@ extern char** environ;
 namespace kestra::test {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Runs args[0] (a path) to its end with standard input from in, and standard
+// output and error into out and err unless those are null; its exit status,
+// or -1 when it cannot be started.
+int spawnAndWait(std::vector<std::string> args, const char* in, const char* out, const char* err) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, in, O_RDONLY, 0);
+  if (out) posix_spawn_file_actions_addopen(&actions, 1, out, O_WRONLY, 0);
+  if (err) posix_spawn_file_actions_addopen(&actions, 2, err, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
 
 std::optional<Bitmap> ReplayResult::shot(const std::string& name) const {
   return readPngBitmap((out / (name + ".png")).string());
@@ -55,23 +82,9 @@ ReplayResult runReplayScriptWith(const std::string& exe, const std::string& scri
   }
   args.insert(args.end(), run.args.begin(), run.args.end());
   args.push_back(run.viaStdin ? "-" : r.scriptFile.string());
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, run.viaStdin ? r.scriptFile.c_str() : "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error("cannot start " + exe);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-  }
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.exitCode = spawnAndWait(std::move(args), run.viaStdin ? r.scriptFile.c_str() : "/dev/null", "/dev/null",
+                            errFile.c_str());
+  if (r.exitCode < 0) throw std::runtime_error("cannot start " + exe);
   r.errors = fileBytes(errFile).value_or("");
   if (auto log = fileBytes(r.out / "events.log")) {
     std::istringstream lines(*log);
@@ -80,22 +93,7 @@ ReplayResult runReplayScriptWith(const std::string& exe, const std::string& scri
   return r;
 }
 
-int runProgram(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+int runProgram(std::vector<std::string> args) { return spawnAndWait(std::move(args), "/dev/null", nullptr, nullptr); }
 
 ShellRun runShell(const std::filesystem::path& folder, const std::string& command) {
   const auto out = folder / "stdout.bin", err = folder / "stderr.txt";
