@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "support/sdl_events.h"
+
 namespace kestra {
 namespace {
 
@@ -19,21 +21,8 @@ class SdlKeys : public ::testing::Test {
     if (!window.open()) GTEST_SKIP() << "SDL's dummy video driver is not available";
   }
 
-  void keyDown(SDL_Keycode sym, SDL_Scancode sc, Uint16 mod = KMOD_NONE) {
-    SDL_Event ev{};
-    ev.type = SDL_KEYDOWN;
-    ev.key.state = SDL_PRESSED;
-    ev.key.keysym.sym = sym;
-    ev.key.keysym.scancode = sc;
-    ev.key.keysym.mod = mod;
-    SDL_PushEvent(&ev);
-  }
-  void text(const char* utf8) {
-    SDL_Event ev{};
-    ev.type = SDL_TEXTINPUT;
-    SDL_strlcpy(ev.text.text, utf8, sizeof ev.text.text);
-    SDL_PushEvent(&ev);
-  }
+  void keyDown(SDL_Keycode sym, SDL_Scancode sc, Uint16 mod = KMOD_NONE) { test::pushKeyDown(sym, sc, mod); }
+  void text(const char* utf8) { test::pushTextInput(utf8); }
   // Every key the program would find, as (character, scan) pairs.
   std::vector<std::pair<int, int>> keys() {
     std::vector<std::pair<int, int>> out;

@@ -10,6 +10,7 @@
 
 #include "frontends/sdl/sdl_window.h"
 #include "frontends/web/web_keys.h"
+#include "support/sdl_events.h"
 #include "web_modifiers.h"
 
 namespace kestra {
@@ -80,19 +81,8 @@ class SameAsWindow : public ::testing::Test {
   // What the window's program finds for the key.
   std::vector<std::pair<int, int>> windowKeys(const SameKey& k) {
     SDL_SetModState(static_cast<SDL_Keymod>(k.mod));
-    SDL_Event down{};
-    down.type = SDL_KEYDOWN;
-    down.key.state = SDL_PRESSED;
-    down.key.keysym.sym = k.sym;
-    down.key.keysym.scancode = k.scancode;
-    down.key.keysym.mod = k.mod;
-    SDL_PushEvent(&down);
-    if (k.text) {
-      SDL_Event text{};
-      text.type = SDL_TEXTINPUT;
-      SDL_strlcpy(text.text.text, k.text, sizeof text.text.text);
-      SDL_PushEvent(&text);
-    }
+    test::pushKeyDown(k.sym, k.scancode, k.mod);
+    if (k.text) test::pushTextInput(k.text);
     std::vector<std::pair<int, int>> out;
     while (auto raw = window.pollKey()) out.emplace_back(raw->ch, raw->scan);
     SDL_SetModState(KMOD_NONE);
