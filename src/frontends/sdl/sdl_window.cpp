@@ -440,10 +440,7 @@ RawKey SdlWindow::waitFreshKey() {
   return readKey();
 }
 
-int SdlWindow::shiftFlags() {
-  const SDL_Keymod mod = SDL_GetModState();
-  return ((mod & KMOD_RSHIFT) ? 1 : 0) | ((mod & KMOD_LSHIFT) ? 2 : 0);
-}
+int SdlWindow::shiftFlags() { return shiftBitsOf(modsOf(SDL_GetModState())); }
 
 bool SdlWindow::takeCloseRequest() {
   // Asked by the editor loop only: without a request, any question a close
