@@ -4,8 +4,9 @@ import createKestra from './kestra-web.js';
 
 performance.mark('kestra:script');
 const FOLDER = '/kestra';
-const INK = 0xffe8e8e8;    // as the desktop window shows it
-const PAPER = 0xff000000;
+// The screen's lit and unlit pixels, as the program gives them (setColours).
+let ink = 0xffffffff;
+let paper = 0xff000000;
 const TICK_SECONDS = 1 / 18.2;
 // The largest chart has 20 full pages, well under this; anything bigger
 // dropped on the page is not a chart.
@@ -140,7 +141,7 @@ const host = {
     let p = 0;
     for (let i = 0; i < bits.length; ++i) {
       const b = bits[i];
-      for (let m = 0x80; m !== 0; m >>= 1) pixels[p++] = b & m ? INK : PAPER;
+      for (let m = 0x80; m !== 0; m >>= 1) pixels[p++] = b & m ? ink : paper;
     }
     context.putImageData(image, 0, 0);
     const now = performance.now();
@@ -149,6 +150,10 @@ const host = {
       probe.keyToFrame.push(now - keyAt);
       keyAt = null;
     }
+  },
+  setColours(lit, unlit) {
+    ink = lit;
+    paper = unlit;
   },
   tone(frequency, ticks) {
     probe.tones.push([frequency, ticks]);

@@ -5,6 +5,7 @@
 #include "app/window_title.h"
 #include "frontends/web/web_keys.h"
 #include "model/editor.h"
+#include "platform/phosphor.h"
 
 namespace kestra {
 namespace {
@@ -37,6 +38,11 @@ EM_JS(void, kestra_show_frame, (const uint8_t* bits), {
   Module.kestraHost.showFrame(HEAPU8.subarray(bits, bits + 16000));
 });
 
+EM_JS(void, kestra_set_colours, (int ink, int paper), { Module.kestraHost.setColours(ink, paper); });
+
+// A colour as the page's canvas stores a pixel: bytes R, G, B, A in memory.
+int canvasPixel(Rgb c) { return static_cast<int>(0xFF000000u | uint32_t{c.b} << 16 | uint32_t{c.g} << 8 | c.r); }
+
 EM_JS(void, kestra_set_unsaved, (int unsaved), { Module.kestraHost.setUnsaved(unsaved !== 0); });
 
 EM_JS(void, kestra_set_title, (const char* title), { document.title = UTF8ToString(title); });
@@ -44,6 +50,10 @@ EM_JS(void, kestra_set_title, (const char* title), { document.title = UTF8ToStri
 EM_JS(void, kestra_play_tone, (int frequency, int ticks), { Module.kestraHost.tone(frequency, ticks); });
 
 }  // namespace
+
+WebPage::WebPage(Screen& screen) : screen_(screen) {
+  kestra_set_colours(canvasPixel(phosphorColour(kDefaultPhosphor)), canvasPixel(kScreenBlack));
+}
 
 void WebPage::present() {
   if (screen_.generation == shownGeneration_) return;

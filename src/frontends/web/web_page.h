@@ -17,7 +17,8 @@ struct Editor;
 
 class WebPage : public Keyboard, public Tone, public Display {
  public:
-  explicit WebPage(Screen& screen) : screen_(screen) {}
+  // Gives the page the lit and unlit colours of the screen.
+  explicit WebPage(Screen& screen);
 
   RawKey readKey() override;
   std::optional<RawKey> pollKey() override;
