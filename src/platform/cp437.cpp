@@ -54,4 +54,18 @@ void appendUtf8(std::string& out, uint32_t codepoint) {
   }
 }
 
+std::optional<uint32_t> nextUtf8(const unsigned char*& p, const unsigned char* end) {
+  const unsigned char* at = p;
+  const unsigned char c = *p++;
+  const int length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+  if (length == 0 || end - at < length) return std::nullopt;
+  uint32_t cp = length == 1 ? c : c & (0x3Fu >> (length - 1));
+  for (int i = 1; i < length; ++i) {
+    if ((at[i] & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (at[i] & 0x3Fu);
+  }
+  p = at + length;
+  return cp;
+}
+
 }  // namespace kestra

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kestra {
@@ -14,5 +15,8 @@ uint32_t cp437ToUnicode(uint8_t ch);
 int unicodeToCp437(uint32_t codepoint);
 // Appends a character of the Basic Multilingual Plane in UTF-8.
 void appendUtf8(std::string& out, uint32_t codepoint);
+// The character of UTF-8 text that starts at p, p moved past it; nothing,
+// p moved one byte on, where no whole character starts (end is past the text).
+std::optional<uint32_t> nextUtf8(const unsigned char*& p, const unsigned char* end);
 
 }  // namespace kestra

@@ -11,6 +11,7 @@
 #include "app/window_title.h"
 #include "frontends/sdl/sdl_audio.h"
 #include "frontends/sdl/x11_errors.h"
+#include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/pc_keys.h"
 
@@ -134,16 +135,6 @@ Mods modsOf(Uint16 mod) {
   // Right Alt is AltGr on many layouts: it types characters, not commands.
   m.alt = (mod & KMOD_LALT) != 0 || ((mod & KMOD_RALT) != 0 && (mod & KMOD_MODE) == 0 && !m.ctrl);
   return m;
-}
-
-// Decodes one UTF-8 sequence; advances p.
-uint32_t nextCodepoint(const unsigned char*& p) {
-  const unsigned char c = *p++;
-  if (c < 0x80) return c;
-  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-  uint32_t cp = c & (0x3F >> extra);
-  while (extra-- > 0 && (*p & 0xC0) == 0x80) cp = (cp << 6) | (*p++ & 0x3F);
-  return cp;
 }
 
 }  // namespace
@@ -351,8 +342,11 @@ void SdlWindow::handleKeyDown(const SDL_KeyboardEvent& key) {
 void SdlWindow::handleText(const char* utf8) {
   const Mods mods = modsOf(SDL_GetModState());
   const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-  while (*p) {
-    if (auto raw = pcTypedKeyFor(nextCodepoint(p), mods, lastScan_ ? lastScan_ : uint8_t{0x39})) push(*raw);
+  const unsigned char* end = p + std::strlen(utf8);
+  while (p < end) {
+    const auto cp = nextUtf8(p, end);
+    if (!cp) continue;
+    if (auto raw = pcTypedKeyFor(*cp, mods, lastScan_ ? lastScan_ : uint8_t{0x39})) push(*raw);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "frontends/web/web_keys.h"
 
+#include "platform/cp437.h"
+
 namespace kestra {
 namespace {
 
@@ -59,14 +61,9 @@ const TypingKey* typingKey(std::string_view code) {
 std::optional<uint32_t> singleCodepoint(std::string_view utf8) {
   if (utf8.empty()) return std::nullopt;
   const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-  const unsigned char c = p[0];
-  const size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
-  if (length == 0 || length != utf8.size()) return std::nullopt;
-  uint32_t cp = length == 1 ? c : c & (0x3F >> (length - 1));
-  for (size_t i = 1; i < length; ++i) {
-    if ((p[i] & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (p[i] & 0x3F);
-  }
+  const unsigned char* end = p + utf8.size();
+  const auto cp = nextUtf8(p, end);
+  if (p != end) return std::nullopt;
   return cp;
 }
 
