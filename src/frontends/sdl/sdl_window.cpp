@@ -313,6 +313,12 @@ void SdlWindow::toggleFullScreen() {
 
 void SdlWindow::push(RawKey key) { buffer_.push_back(key); }
 
+RawKey SdlWindow::pop() {
+  const RawKey key = buffer_.front();
+  buffer_.pop_front();
+  return key;
+}
+
 void SdlWindow::handleKeyDown(const SDL_KeyboardEvent& key) {
   const SDL_Keycode k = key.keysym.sym;
   if (k == SDLK_F11) {
@@ -395,18 +401,14 @@ RawKey SdlWindow::readKey() {
     present(false);
     waitEvent(-1);
   }
-  const RawKey key = buffer_.front();
-  buffer_.pop_front();
-  return key;
+  return pop();
 }
 
 std::optional<RawKey> SdlWindow::pollKey() {
   pumpEvents();
   if (SDL_GetTicks() - lastPresentMs_ >= kBusyRepaintMs) present(false);
   if (buffer_.empty()) return std::nullopt;
-  const RawKey key = buffer_.front();
-  buffer_.pop_front();
-  return key;
+  return pop();
 }
 
 std::optional<RawKey> SdlWindow::pollKeyWithin(int ms) {
@@ -418,9 +420,7 @@ std::optional<RawKey> SdlWindow::pollKeyWithin(int ms) {
     if (left <= 0) return std::nullopt;
     waitEvent(left);
   }
-  const RawKey key = buffer_.front();
-  buffer_.pop_front();
-  return key;
+  return pop();
 }
 
 RawKey SdlWindow::waitFreshKey() {

@@ -72,6 +72,7 @@ class SdlWindow : public Keyboard, public Tone, public Display {
   void updateTitle();
   void toggleFullScreen();
   void push(RawKey key);
+  RawKey pop();
 
   Screen& screen_;
   SDL_Window* window_ = nullptr;
