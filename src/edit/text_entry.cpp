@@ -19,10 +19,7 @@ int16_t fieldLen(const Editor& e, int k) { return e.fields.fieldLen[e.st.current
 // The column just after field k.
 int endColumn(const Editor& e, int k) { return fieldCol(e, k) + fieldLen(e, k); }
 
-bool symbolTakesText(const Editor& e) {
-  const SymbolCode s = e.st.currentSymbol;
-  return s >= 1 && s <= kSymbolCount && takesText(e.fields, s);
-}
+bool symbolTakesText(const Editor& e) { return takesText(e.fields, e.st.currentSymbol); }
 
 // Field k exists when its row is neither 0 nor the no-text mark.
 bool fieldExists(const Editor& e, int k) {

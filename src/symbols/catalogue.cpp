@@ -105,7 +105,9 @@ void loadTextFieldTable(TextFieldTable& t) {
   }
 }
 
-bool takesText(const TextFieldTable& t, SymbolCode code) { return t.fieldRow[code][1] != kNoTextRow; }
+bool takesText(const TextFieldTable& t, SymbolCode code) {
+  return code >= 1 && code <= kSymbolCount && t.fieldRow[code][1] != kNoTextRow;
+}
 
 int fieldCount(const TextFieldTable& t, SymbolCode code) {
   if (!takesText(t, code)) return 0;

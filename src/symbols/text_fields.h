@@ -26,7 +26,7 @@ struct TextFieldTable {
 
 // Fills the table from the built-in list of integers.
 void loadTextFieldTable(TextFieldTable& t);
-// False exactly when fieldRow(code, 1) is kNoTextRow.
+// False when fieldRow(code, 1) is kNoTextRow, and for a code outside 1..30.
 bool takesText(const TextFieldTable& t, SymbolCode code);
 // Number of text fields of a code (0 for codes that take no text).
 int fieldCount(const TextFieldTable& t, SymbolCode code);

@@ -139,8 +139,8 @@ void stepTextCursorLeft(Editor& e) {
 void moveTextCursor(Editor& e) {
   EditorState& st = e.st;
   const int d = positionIn("KMHPGO", st.keyScan);
-  const int s = st.currentSymbol;
-  if (d == 0 || s < 1 || s > kSymbolCount || e.fields.fieldRow[s][1] == kNoTextRow) return;
+  const SymbolCode s = st.currentSymbol;
+  if (d == 0 || !takesText(e.fields, s)) return;
   const auto& row = e.fields.fieldRow[s];
   const auto& col = e.fields.fieldCol[s];
   int16_t& f = st.currentField;

@@ -16,7 +16,7 @@ void drawZoomView(Editor& e) {
 
 void drawFieldTexts(Editor& e) {
   const SymbolCode s = e.st.currentSymbol;
-  if (s < 1 || s > kSymbolCount || !takesText(e.fields, s)) return;
+  if (!takesText(e.fields, s)) return;
   const int cell = e.st.currentCell;
   if (cell < 1 || cell > kRecoverSlot) return;
   for (int j = 1; j <= kLinesPerCell; ++j) {
