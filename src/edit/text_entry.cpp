@@ -1,14 +1,13 @@
 // Typing into the fields of the current cell: overwrite, word carry, centring
 // and left-aligning, Backspace, Ins, Del and the line operations.
 #include "edit/text_entry.h"
-#include "ui/zoom_view.h"
 
 #include <string>
 
 #include "symbols/catalogue.h"
-#include "symbols/draw.h"
 #include "ui/cursor.h"
 #include "ui/workspace.h"
+#include "ui/zoom_view.h"
 
 namespace kestra {
 namespace {

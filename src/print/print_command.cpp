@@ -8,7 +8,6 @@
 #include "store/input_line.h"
 #include "store/page_commands.h"
 #include "store/page_store.h"
-#include "symbols/draw.h"
 #include "ui/prompts.h"
 #include "ui/workspace.h"
 #include "ui/zoom_view.h"
