@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "model/chart_size.h"
-#include "model/text_line.h"
+#include "chart/chart_size.h"
+#include "chart/text_line.h"
 #include "model/undo_history.h"
 #include "platform/platform.h"
 #include "platform/raster.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "model/chart_size.h"
-#include "model/text_line.h"
+#include "chart/chart_size.h"
+#include "chart/text_line.h"
 #include "symbols/text_fields.h"
 
 namespace kestra {
