@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "export/flow_graph.h"
+#include "chart/flow_graph.h"
 #include "export/graph_text.h"
 #include "export/vector_output.h"
 #include "export/vector_recorder.h"
@@ -25,27 +25,20 @@ using namespace kestra;
 
 // 20 pages of symbols that all take part in the flow, each column one chain
 // of 12 steps with text: 960 nodes, 880 edges.
-std::vector<ChartPage> chainedChart() {
+ChartDocument chainedChart() {
   constexpr SymbolCode kSteps[] = {Process, Preparation, StripedProcess, PredefinedProcess,
                                    InputOutput, ManualInput, Display, Document};
-  std::vector<ChartPage> pages(kMaxPages);
-  for (ChartPage& p : pages)
+  ChartDocument chart;
+  chart.pages.resize(kMaxPages);
+  for (DocumentPage& p : chart.pages)
     for (int col = 1; col <= kCols; ++col)
       for (int row = 1; row <= kRows; ++row) {
-        p.cellSymbol[row][col] = kSteps[(row + col) % 8];
+        DocumentCell& cell = p.cell(row, col);
+        cell.symbol = kSteps[(row + col) % 8];
         const int n = cellNumber(row, col);
-        for (int k = 1; k <= kLinesPerCell; ++k) p.cellText[n][k] = TextLine::of("X    STEP " + std::to_string(n) + " LINE " + std::to_string(k));
+        for (int k = 1; k <= kLinesPerCell; ++k) cell.line(k) = TextLine::of("X    STEP " + std::to_string(n) + " LINE " + std::to_string(k));
       }
-  return pages;
-}
-
-const TextFieldTable& fieldTable() {
-  static const TextFieldTable t = [] {
-    TextFieldTable f;
-    loadTextFieldTable(f);
-    return f;
-  }();
-  return t;
+  return chart;
 }
 
 void BM_VectorPdfTwentyPages(benchmark::State& state) {
@@ -77,10 +70,10 @@ void BM_VectorSvgTwentyPages(benchmark::State& state) {
 BENCHMARK(BM_VectorSvgTwentyPages)->Unit(benchmark::kMillisecond);
 
 void BM_GraphExportTwentyPages(benchmark::State& state) {
-  const std::vector<ChartPage> pages = chainedChart();
+  const ChartDocument chart = chainedChart();
   size_t nodes = 0;
   for (auto _ : state) {
-    const FlowGraph g = buildFlowGraph(pages, 1, fieldTable());
+    const FlowGraph g = buildFlowGraph(chart);
     nodes = g.nodes.size();
     benchmark::DoNotOptimize(mermaidText(g).data());
     benchmark::DoNotOptimize(dotText(g).data());
@@ -94,7 +87,7 @@ void BM_GraphvizDotPdf960Nodes(benchmark::State& state) {
   const auto folder = std::filesystem::temp_directory_path() / ("kestra-bench-dot-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   const auto dot = folder / "graph.dot";
-  std::ofstream(dot) << dotText(buildFlowGraph(chainedChart(), 1, fieldTable()));
+  std::ofstream(dot) << dotText(buildFlowGraph(chainedChart()));
   const std::string command = "dot -Tpdf '" + dot.string() + "' -o '" + (folder / "graph.pdf").string() + "'";
   for (auto _ : state)
     if (std::system(command.c_str()) != 0) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "chart/chart_file.h"
+#include "chart/page_record.h"
 #include "frontends/headless/unattended.h"
 #include "fuzz_support.h"
 #include "model/model.h"
@@ -59,13 +61,16 @@ int readAll(Editor& e, std::string_view text, std::string& written, long& count)
   TextOut out;
   out.captureInto(written);
   for (int p = 1; p <= pages; ++p) {
+    DocumentPage page = documentPage(e.page);
     try {
-      readPageRecord(e, in);
+      readPageRecord(in, page);
     } catch (const DiskFailure&) {
+      putDocumentPage(e.page, page);
       return p - 1;
     }
+    putDocumentPage(e.page, page);
     checkPage(e);
-    writePageRecord(e, out);
+    out.write(pageRecord(page));
   }
   out.close();
   return pages;

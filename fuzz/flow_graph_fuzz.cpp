@@ -12,10 +12,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "export/flow_graph.h"
+#include "chart/flow_graph.h"
 #include "export/graph_text.h"
 #include "symbols/catalogue.h"
 
@@ -31,32 +32,27 @@ void check(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  static const TextFieldTable fields = [] {
-    TextFieldTable t;
-    loadTextFieldTable(t);
-    return t;
-  }();
   const int pageCount = data[0] % 4 + 1;
   const int firstPage = data[0] / 4 % 17 + 1;
   size_t at = 1;
-  std::vector<ChartPage> pages(static_cast<size_t>(pageCount));
-  for (ChartPage& p : pages) {
-    for (auto& row : p.cellSymbol) row.fill(kEmptySymbol);
-    for (auto& cell : p.cellText) cell.fill(TextLine::blank());
+  ChartDocument chart;
+  chart.pages.resize(static_cast<size_t>(firstPage + pageCount - 1));
+  const std::span<DocumentPage> pages = std::span(chart.pages).subspan(static_cast<size_t>(firstPage - 1));
+  for (DocumentPage& p : pages) {
     for (int row = 1; row <= kRows; ++row)
       for (int col = 1; col <= kCols; ++col) {
         if (at >= size) break;
         const uint8_t b = data[at++];
         // Mostly the codes of the flow; now and then one outside 1..30.
-        p.cellSymbol[row][col] = b < 240 ? static_cast<SymbolCode>(b % 30 + 1) : static_cast<SymbolCode>(b - 250);
+        p.cell(row, col).symbol = b < 240 ? static_cast<SymbolCode>(b % 30 + 1) : static_cast<SymbolCode>(b - 250);
       }
   }
-  for (ChartPage& p : pages)
-    for (int n = 1; n <= kCells && at < size; ++n)
+  for (DocumentPage& p : pages)
+    for (DocumentCell& cell : p.cells)
       for (int j = 1; j <= kLinesPerCell && at < size; ++j)
-        for (int k = 2; k <= kLineLength && at < size; ++k) p.cellText[n][j].at(k) = data[at++];
+        for (int k = 2; k <= kLineLength && at < size; ++k) cell.line(j).at(k) = data[at++];
 
-  const FlowGraph g = buildFlowGraph(pages, firstPage, fields);
+  const FlowGraph g = buildFlowGraph(chart, firstPage, firstPage + pageCount - 1);
   std::set<std::string> ids;
   for (const FlowNode& n : g.nodes) {
     check(n.page >= firstPage && n.page < firstPage + pageCount);

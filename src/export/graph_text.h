@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "export/flow_graph.h"
+#include "chart/flow_graph.h"
 
 namespace kestra {
 

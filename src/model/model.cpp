@@ -50,6 +50,24 @@ void clearAllText(Editor& e) {
   for (int n = 1; n <= kRecoverSlot; ++n) clearCellText(e, n);
 }
 
+DocumentPage documentPage(const ChartPage& page) {
+  DocumentPage out;
+  for (int n = 1; n <= kCells; ++n) {
+    DocumentCell& cell = out.cells[static_cast<size_t>(n - 1)];
+    cell.symbol = page.cellSymbol[cellRowOf(n)][cellColOf(n)];
+    for (int k = 1; k <= kLinesPerCell; ++k) cell.line(k) = page.cellText[n][k];
+  }
+  return out;
+}
+
+void putDocumentPage(ChartPage& page, const DocumentPage& from) {
+  for (int n = 1; n <= kCells; ++n) {
+    const DocumentCell& cell = from.cells[static_cast<size_t>(n - 1)];
+    page.cellSymbol[cellRowOf(n)][cellColOf(n)] = cell.symbol;
+    for (int k = 1; k <= kLinesPerCell; ++k) page.cellText[n][k] = cell.line(k);
+  }
+}
+
 void buildTables(Editor& e) {
   e.solidCellImage = BlockImage::solid(kCellWidth, kCellHeight);
   e.recoverImage = BlockImage::solid(kCellWidth, kCellHeight);

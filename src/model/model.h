@@ -1,6 +1,7 @@
 // Setting up the chart model at each pass of the control loop.
 #pragma once
 
+#include "chart/document.h"
 #include "model/editor.h"
 
 namespace kestra {
@@ -16,5 +17,9 @@ void clearGrid(Editor& e);
 void clearCellText(Editor& e, int n);
 // clearCellText for every cell, the recover slot included.
 void clearAllText(Editor& e);
+// The 48 cells of a working page as a document page, and a document page put
+// into a working page, its recover slot left alone.
+DocumentPage documentPage(const ChartPage& page);
+void putDocumentPage(ChartPage& page, const DocumentPage& from);
 
 }  // namespace kestra

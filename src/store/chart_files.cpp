@@ -8,6 +8,9 @@
 #include <string>
 #include <system_error>
 
+#include "chart/chart_file.h"
+#include "chart/page_record.h"
+#include "model/model.h"
 #include "platform/files.h"
 #include "store/disk_error.h"
 #include "store/input_line.h"
@@ -31,14 +34,12 @@ void closingOnFailure(TextIn& in, Step&& step) {
 
 // Pages first..last were counted by a LOAD that could not copy them: they
 // become empty pages rather than whatever their files held before. A page
-// whose file cannot be written is not kept in the chart. The working page is
-// scratch here; the recover slot is left alone.
+// whose file cannot be written is not kept in the chart.
 void storeEmptyPages(Editor& e, int first, int last) {
-  if (first > last) return;
-  emptyWorkingPage(e);
+  const DocumentPage empty;
   for (int p = first; p <= last; ++p) {
     try {
-      writePageFile(e, e.pageFileName[p]);
+      writePageFile(e, e.pageFileName[p], empty);
     } catch (const DiskFailure&) {
       // Already reported by the failure that stopped the copying.
       e.st.pageCount = static_cast<int16_t>(std::max<int>(p - 1, e.st.currentPage));
@@ -90,10 +91,6 @@ void writeChartFile(Editor& e) {
   st.diskError = 0;
   if (!storeCurrentPage(e)) return;
 
-  // The current page as stored: put back afterwards instead of read back,
-  // so that a failing read can never empty it.
-  const ChartPage shown = e.page;
-  bool pagesRead = false;
   const bool saved = guarded(e, [&] {
     // The old chart file stays as it was until the new one is complete.
     ReplacingTextOut chart;
@@ -101,10 +98,11 @@ void writeChartFile(Editor& e) {
     if (namesPageFile(e, path)) throw DiskFailure{};
     chart.create(path);
     chart.write(numberLine(st.pageCount));
+    std::string record;
     for (int p = 1; p <= st.pageCount; ++p) {
-      pagesRead = true;
-      readPageFile(e, p);
-      writePageRecord(e, chart.out());
+      record.clear();
+      appendPageRecord(record, readStoredPage(e, p));
+      chart.write(record);
     }
     chart.commit();
   });
@@ -112,13 +110,6 @@ void writeChartFile(Editor& e) {
     st.chartSaved = 1;
     e.pf.display.chartNamed(st.chartFileName);
   }
-  if (pagesRead) e.page = shown;
-}
-
-long readChartHeader(TextIn& in) {
-  const long pages = readNumberLine(in);
-  if (pages < 1) throw DiskFailure{};  // not a chart this program wrote
-  return pages;
 }
 
 void loadChart(Editor& e) {
@@ -147,27 +138,27 @@ void readChart(Editor& e, const std::string* given) {
   if (opened) {
     // The working page is kept until the chart's first page has been read,
     // and that page is then shown from memory: nothing needs reading back.
-    ChartPage first = e.page;
+    std::optional<DocumentPage> first;
+    DocumentPage read;
     const int oldCount = st.pageCount;
     const int last = static_cast<int>(std::min<long>(pages + st.currentPage - 1, kMaxPages));
     if (st.pageCount < last) st.pageCount = static_cast<int16_t>(last);
     int uncopied = last + 1;  // the first page the copying did not get to
     for (int p = st.currentPage; p <= last; ++p) {
-      const bool read = guarded(e, [&] { closingOnFailure(chart, [&] { readPageRecord(e, chart); }); });
-      if (!read) {  // a page read part-way is not stored over its file
-        uncopied = p;
+      if (!guarded(e, [&] { closingOnFailure(chart, [&] { readPageRecord(chart, read); }); })) {
+        uncopied = p;  // a page read part-way is not stored over its file
         break;
       }
-      if (p == st.currentPage) first = e.page;  // in memory whatever happens to its file
+      if (p == st.currentPage) first = read;  // in memory whatever happens to its file
       // A page file that cannot be written whole gets its old record back.
-      if (!guarded(e, [&] { writePageFile(e, e.pageFileName[p]); })) {
+      if (!guarded(e, [&] { writePageFile(e, e.pageFileName[p], read); })) {
         uncopied = p == st.currentPage ? p + 1 : p;
         break;
       }
     }
     chart.close();
     storeEmptyPages(e, std::max(uncopied, oldCount + 1), last);
-    e.page = first;
+    if (first) putDocumentPage(e.page, *first);
     if (st.diskError == 0) e.pf.display.chartNamed(st.chartFileName);
   }
   showWholePage(e);

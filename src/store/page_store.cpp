@@ -1,140 +1,19 @@
 #include "store/page_store.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <charconv>
 
+#include "chart/page_record.h"
+#include "model/model.h"
 #include "store/disk_error.h"
-#include "symbols/catalogue.h"
 #include "ui/workspace.h"
 
 namespace kestra {
 
-namespace {
-
-constexpr char kBlankPiece = static_cast<char>(254);
-constexpr std::string_view kLineEnd = "\r\n";
-
-// Fields a code carries in a record; none for a code outside the catalogue.
-int recordFields(const Editor& e, SymbolCode code) {
-  if (code < 1 || code > kSymbolCount) return 0;
-  return fieldCount(e.fields, code);
-}
-
-void appendNumberLine(std::string& out, long value) {
-  char digits[24];
-  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value < 0 ? -value : value);
-  (void)ec;
-  out += value < 0 ? '-' : ' ';
-  out.append(digits, end);
-  out += ' ';
-  out += kLineEnd;
-}
-
-// Cell n from here on becomes empty: code 30 and blank lines.
-void emptyCellsFrom(Editor& e, int n) {
-  for (; n <= kCells; ++n) {
-    e.page.cellSymbol[cellRowOf(n)][cellColOf(n)] = kEmptySymbol;
-    for (int k = 1; k <= kLinesPerCell; ++k) e.page.cellText[n][k] = e.st.blankLine;
-  }
-}
-
-}  // namespace
-
-std::string numberLine(long value) {
-  std::string line;
-  appendNumberLine(line, value);
-  return line;
-}
-
-long readNumberLine(TextIn& in) {
-  const std::string line = in.readLine();
-  size_t p = 0;
-  while (p < line.size() && line[p] == ' ') ++p;
-  const bool negative = p < line.size() && line[p] == '-';
-  if (p < line.size() && (line[p] == '-' || line[p] == '+')) ++p;
-  const size_t digitsStart = p;
-  long value = 0;
-  while (p < line.size() && line[p] >= '0' && line[p] <= '9') {
-    if (value < 1000000) value = value * 10 + (line[p] - '0');  // far beyond any valid value
-    ++p;
-  }
-  if (p == digitsStart) throw DiskFailure{};
-  while (p < line.size() && line[p] == ' ') ++p;
-  if (p != line.size()) throw DiskFailure{};
-  return negative ? -value : value;
-}
-
-void writePageRecord(Editor& e, TextOut& out) {
-  std::string record;
-  record.reserve(4096);
-  for (int col = 1; col <= kCols; ++col) {
-    for (int row = 1; row <= kRows; ++row) {
-      const int n = cellNumber(row, col);
-      const SymbolCode code = e.page.cellSymbol[row][col];
-      appendNumberLine(record, code);
-      const int fields = recordFields(e, code);
-      if (fields == 0) continue;
-      for (int k = 1; k <= fields; ++k) {
-        const TextLine& slot = e.page.cellText[n][k];
-        if (slot == e.st.blankLine) {
-          record += kBlankPiece;
-        } else {
-          record += slot.all();
-        }
-      }
-      record += kLineEnd;
-    }
-  }
-  out.write(record);
-}
-
-void readPageRecord(Editor& e, TextIn& in) {
-  int n = 1;
-  std::string line;
-  try {
-    for (int col = 1; col <= kCols; ++col) {
-      for (int row = 1; row <= kRows; ++row, ++n) {
-        const long code = readNumberLine(in);
-        if (code < 1 || code > kSymbolCount) throw DiskFailure{};
-        const int fields = recordFields(e, static_cast<SymbolCode>(code));
-        if (fields > 0) {
-          in.readLine(line);
-          size_t p = 0;
-          for (int k = 1; k <= fields; ++k) {
-            if (p >= line.size()) throw DiskFailure{};
-            if (line[p] == kBlankPiece) {
-              e.page.cellText[n][k] = e.st.blankLine;
-              p += 1;
-            } else {
-              // Up to 31 characters: a shorter piece (its trailing spaces
-              // stripped by a text editor) fills the start of a blank slot.
-              const size_t length = std::min(line.size() - p, static_cast<size_t>(kLineLength));
-              TextLine& slot = e.page.cellText[n][k];
-              slot = e.st.blankLine;
-              slot.put(1, std::string_view(line).substr(p, length));
-              slot.at(1) = 'X';  // whatever the file says; it is never shown
-              p += length;
-            }
-          }
-        }
-        // Lines beyond the fields are not in the record: nothing hidden stays behind.
-        for (int k = fields + 1; k <= kLinesPerCell; ++k) e.page.cellText[n][k] = e.st.blankLine;
-        e.page.cellSymbol[row][col] = static_cast<SymbolCode>(code);
-      }
-    }
-  } catch (const DiskFailure&) {
-    // What the reading did not reach is empty, never a leftover of another page.
-    emptyCellsFrom(e, n);
-    throw;
-  }
-}
-
-void writePageFile(Editor& e, const std::string& fileName) {
+void writePageFile(Editor& e, const std::string& fileName, const DocumentPage& page) {
   InPlaceTextOut file;
   try {
     file.create(fileName);
-    writePageRecord(e, file.out());
+    file.out().write(pageRecord(page));
     file.commit();
   } catch (const DiskFailure&) {
     if (!file.oldKept()) e.pageFilesNotWhole.insert(fileName);
@@ -143,21 +22,21 @@ void writePageFile(Editor& e, const std::string& fileName) {
   e.pageFilesNotWhole.erase(fileName);
 }
 
-void readPageFile(Editor& e, int page) {
+DocumentPage readStoredPage(const Editor& e, int page) {
   if (page < 1 || page > kMaxPages) throw DiskFailure{};
-  // The working page stays as it was until the whole record has been read.
-  const ChartPage kept = e.page;
-  try {
-    if (e.pageFilesNotWhole.count(e.pageFileName[page]) != 0) throw DiskFailure{};
-    TextIn in;
-    in.open(e.pageFileName[page]);
-    readPageRecord(e, in);
-    in.close();
-  } catch (const DiskFailure&) {
-    e.page = kept;
-    throw;
-  }
+  if (e.pageFilesNotWhole.count(e.pageFileName[page]) != 0) throw DiskFailure{};
+  TextIn in;
+  in.open(e.pageFileName[page]);
+  DocumentPage read;
+  readPageRecord(in, read);
+  in.close();
+  return read;
 }
+
+void writePageFile(Editor& e, const std::string& fileName) { writePageFile(e, fileName, documentPage(e.page)); }
+
+// The working page stays as it was until the whole record has been read.
+void readPageFile(Editor& e, int page) { putDocumentPage(e.page, readStoredPage(e, page)); }
 
 bool storePage(Editor& e, const std::string& fileName) {
   return guarded(e, [&] { writePageFile(e, fileName); });
@@ -192,7 +71,7 @@ bool fetchCurrentPage(Editor& e, int page) {
   return false;
 }
 
-void emptyWorkingPage(Editor& e) { emptyCellsFrom(e, 1); }
+void emptyWorkingPage(Editor& e) { putDocumentPage(e.page, DocumentPage{}); }
 
 void openPageEntry(Editor& e, int q) {
   const std::string spare = e.pageFileName[kMaxPages];

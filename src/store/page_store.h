@@ -1,22 +1,14 @@
-// The working page to and from page files and chart files.
+// The working page and other pages to and from their page files.
 #pragma once
 
 #include <string>
 
+#include "chart/document.h"
 #include "model/editor.h"
 #include "platform/files.h"
 
 namespace kestra {
 
-// Writes the working page as one page record; throws DiskFailure.
-void writePageRecord(Editor& e, TextOut& out);
-// Reads one page record into the working page; throws DiskFailure.
-void readPageRecord(Editor& e, TextIn& in);
-// The line of a number in a record or a chart header: " 30 " and CR LF.
-std::string numberLine(long value);
-// A line holding one whole number between spaces; anything else, or the end
-// of the file, throws DiskFailure.
-long readNumberLine(TextIn& in);
 // The unguarded steps of storePage and fetchPage; both throw DiskFailure. A
 // page file that cannot be read leaves the working page as it was. A page
 // file is rewritten in place; when that fails its old record is put back,
@@ -24,6 +16,9 @@ long readNumberLine(TextIn& in);
 // pageFilesNotWhole) until a write of it succeeds.
 void writePageFile(Editor& e, const std::string& fileName);
 void readPageFile(Editor& e, int page);
+// The same for a page given and a page returned, the working page untouched.
+void writePageFile(Editor& e, const std::string& fileName, const DocumentPage& page);
+DocumentPage readStoredPage(const Editor& e, int page);
 // Guarded: on failure the disk error is reported and false returned. A page
 // that could not be read must not become current: its callers stay where
 // they were, so that the working page is never stored over an unread file.

@@ -105,6 +105,15 @@ void loadTextFieldTable(TextFieldTable& t) {
   }
 }
 
+const TextFieldTable& builtInTextFields() {
+  static const TextFieldTable table = [] {
+    TextFieldTable t;
+    loadTextFieldTable(t);
+    return t;
+  }();
+  return table;
+}
+
 bool takesText(const TextFieldTable& t, SymbolCode code) {
   return code >= 1 && code <= kSymbolCount && t.fieldRow[code][1] != kNoTextRow;
 }

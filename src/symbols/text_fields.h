@@ -26,6 +26,8 @@ struct TextFieldTable {
 
 // Fills the table from the built-in list of integers.
 void loadTextFieldTable(TextFieldTable& t);
+// The table as loadTextFieldTable fills it, filled once.
+const TextFieldTable& builtInTextFields();
 // False when fieldRow(code, 1) is kNoTextRow, and for a code outside 1..30.
 bool takesText(const TextFieldTable& t, SymbolCode code);
 // Number of text fields of a code (0 for codes that take no text).

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/keys.h"
+#include "chart/page_record.h"
 #include "model/editor.h"
 #include "model/model.h"
 #include "print/print_command.h"
@@ -87,14 +88,7 @@ void fillPage(Editor& e, int mark) {
     }
 }
 
-std::string recordOfWorkingPage(Editor& e) {
-  std::string bytes;
-  TextOut out;
-  out.captureInto(bytes);
-  writePageRecord(e, out);
-  out.close();
-  return bytes;
-}
+std::string recordOfWorkingPage(Editor& e) { return pageRecord(documentPage(e.page)); }
 
 // A chart file of the given pages, as SAVE writes it.
 std::string chartOf(Editor& scratch, const std::vector<int>& marks) {
@@ -118,7 +112,6 @@ struct State {
 State capture(Editor& e) {
   State s;
   s.pageCount = e.st.pageCount;
-  Rig reader;
   for (int p = 1; p <= e.st.pageCount; ++p) {
     if (p == e.st.currentPage) {
       s.pages.push_back(recordOfWorkingPage(e));
@@ -127,8 +120,9 @@ State capture(Editor& e) {
     try {
       TextIn in;
       in.open(e.pageFileName[p]);
-      readPageRecord(reader.e, in);
-      s.pages.push_back(recordOfWorkingPage(reader.e));
+      DocumentPage page;
+      readPageRecord(in, page);
+      s.pages.push_back(pageRecord(page));
     } catch (const DiskFailure&) {
       s.pages.emplace_back();
     }

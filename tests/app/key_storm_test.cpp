@@ -38,6 +38,7 @@
 
 #include "app/control_loop.h"
 #include "frontends/headless/script.h"
+#include "chart/page_record.h"
 #include "model/editor.h"
 #include "model/model.h"
 #include "platform/files.h"
@@ -397,14 +398,7 @@ class Storm {
 
   // ---- chart records ----
 
-  static std::string recordOf(Editor& from) {
-    std::string s;
-    TextOut out;
-    out.captureInto(s);
-    writePageRecord(from, out);
-    out.close();
-    return s;
-  }
+  static std::string recordOf(Editor& from) { return pageRecord(documentPage(from.page)); }
 
   // Each page as the program sees it: the working page, or its page file
   // read by the program's own reader (a page file that SAVE overwrote with a

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "chart/page_record.h"
 #include "frontends/headless/unattended.h"
+#include "model/model.h"
 #include "platform/files.h"
 #include "store/page_store.h"
 #include "support/replay_support.h"
@@ -36,14 +38,10 @@ std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "
 
 // A chart file of the given pages.
 void saveChart(const std::filesystem::path& path, const std::vector<ChartPage>& pages) {
-  UnattendedEditor<> u;
   TextOut out;
   out.create(path.string());
   out.write(" " + std::to_string(pages.size()) + " \r\n");
-  for (const ChartPage& p : pages) {
-    u.e.page = p;
-    writePageRecord(u.e, out);
-  }
+  for (const ChartPage& p : pages) out.write(pageRecord(documentPage(p)));
   out.close();
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "chart/page_record.h"
+#include "model/model.h"
 #include "platform/files.h"
 #include "print/print_command.h"
 #include "print_rig.h"
@@ -56,7 +58,7 @@ void makeSavedChart(PrintRig& rig, const ScratchDir& dir, const std::string& cha
   for (int p = 1; p <= 3; ++p) {
     fillPage(rig.e, 10 + p);
     rig.e.page.cellSymbol[p][p] = kEmptySymbol;
-    writePageRecord(rig.e, out);
+    out.write(pageRecord(documentPage(rig.e.page)));
     ASSERT_TRUE(storePage(rig.e, rig.e.pageFileName[p]));
   }
   out.close();

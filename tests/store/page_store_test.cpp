@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/file_calls.h"
+#include "chart/page_record.h"
+#include "model/model.h"
 #include "store/page_store.h"
 #include "store_rig.h"
 #include "support/file_faults.h"
@@ -158,13 +160,11 @@ TEST_F(PageStore, DamagedEntryIsReadFailureAndLeavesTheRestEmpty) {
 
     TextIn in;
     in.open("P01.$$$");
-    EXPECT_THROW(readPageRecord(t.e, in), DiskFailure);
-    EXPECT_EQ(t.e.page.cellSymbol[1][1], Connector);
-    EXPECT_EQ(t.e.page.cellText[1][1], TextLine::of("X             ab"));
-    for (int n = 2; n <= kCells; ++n) {
-      ASSERT_EQ(t.e.page.cellSymbol[(n - 1) % 12 + 1][(n - 1) / 12 + 1], kEmptySymbol) << n;
-      for (int k = 1; k <= kLinesPerCell; ++k) ASSERT_EQ(t.e.page.cellText[n][k], t.e.st.blankLine) << n;
-    }
+    DocumentPage page = documentPage(t.e.page);
+    EXPECT_THROW(readPageRecord(in, page), DiskFailure);
+    EXPECT_EQ(page.cells[0].symbol, Connector);
+    EXPECT_EQ(page.cells[0].line(1), TextLine::of("X             ab"));
+    for (int n = 2; n <= kCells; ++n) ASSERT_EQ(page.cells[static_cast<size_t>(n - 1)], DocumentCell{}) << n;
   }
 }
 
@@ -285,12 +285,6 @@ TEST_F(PageStore, ShowWholePageMovesTheCursorHome) {
   EXPECT_EQ(t.e.st.redrawRight, 4);
   EXPECT_EQ(t.e.st.redrawBottom, 12);
   EXPECT_EQ(t.e.st.currentCell, 1);
-}
-
-TEST(NumberLine, IsWrittenBetweenSpacesOrAfterAMinus) {
-  EXPECT_EQ(numberLine(30), " 30 \r\n");
-  EXPECT_EQ(numberLine(7), " 7 \r\n");
-  EXPECT_EQ(numberLine(-4), "-4 \r\n");
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include "export/vector_recorder.h"
 #include "frontends/headless/chart_render.h"
-#include "symbols/catalogue.h"
 
 namespace kestra {
 
@@ -13,10 +12,9 @@ std::vector<VectorPage> vectorChartPages(const std::string& chart, int first, in
 }
 
 FlowGraph chartFlowGraph(const std::string& chart, int first, int last) {
-  const std::vector<ChartPage> pages = readChartPages(chart, first, last);
-  TextFieldTable fields;
-  loadTextFieldTable(fields);
-  return buildFlowGraph(pages, first == 0 ? 1 : first, fields);
+  const ChartDocument doc = openChartDocument(chart);
+  fillInRange(doc, chart, first, last);
+  return buildFlowGraph(doc, first, last);
 }
 
 }  // namespace kestra

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "export/flow_graph.h"
+#include "chart/flow_graph.h"
 #include "export/vector_page.h"
 
 namespace kestra {

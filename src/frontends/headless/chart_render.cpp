@@ -12,75 +12,65 @@
 #include <system_error>
 #include <utility>
 
+#include "chart/chart_file.h"
 #include "frontends/headless/scratch_page_files.h"
 #include "frontends/headless/unattended.h"
 #include "model/editor.h"
+#include "model/model.h"
 #include "platform/file_calls.h"
 #include "platform/files.h"
 #include "print/print_command.h"
 #include "printer/memory_printer.h"
-#include "store/chart_files.h"
 #include "store/page_store.h"
 
 namespace kestra {
-namespace {
 
-// Page p's scratch page file into the working page.
-void readBackPage(Editor& e, int p) {
-  try {
-    readPageFile(e, p);
-  } catch (const DiskFailure&) {
-    throw RenderFailure{"cannot read back the scratch page file " + e.pageFileName[p]};
-  }
-}
-
-// Reads the chart's pages into page files of the scratch folder, as LOAD
-// into a new one-page chart would, and leaves page 1 in the working page.
-void loadChartPages(Editor& e, const std::string& chart) {
+ChartDocument openChartDocument(const std::string& chart) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(chart, ec)) throw RenderFailure{chart + ": no such chart file"};
-  int pages = 0;
+  TextIn in;
   try {
-    TextIn in;
     in.open(chart);
-    const long count = readChartHeader(in);  // as LOAD reads it
-    if (count > kMaxPages)
-      throw RenderFailure{chart + ": not a KESTRA chart file (its page count " + std::to_string(count) + " is above 20)"};
-    for (int p = 1; p <= count; ++p) {
-      pages = p;
-      readPageRecord(e, in);
-      TextOut out;
-      out.create(e.pageFileName[p]);
-      writePageRecord(e, out);
-      out.close();
-    }
-    in.close();
   } catch (const DiskFailure&) {
-    if (pages == 0) throw RenderFailure{chart + ": cannot be read as a KESTRA chart file"};
-    throw RenderFailure{chart + ": page " + std::to_string(pages) + " cannot be read: the file is damaged or not a KESTRA chart"};
+    throw RenderFailure{chart + ": cannot be read as a KESTRA chart file"};
   }
-  e.st.pageCount = static_cast<int16_t>(pages);
-  e.st.currentPage = 1;
-  readBackPage(e, 1);
+  try {
+    return readChartDocument(in);
+  } catch (const UnreadableChart& failure) {
+    if (failure.tooManyPages())
+      throw RenderFailure{chart + ": not a KESTRA chart file (its page count " + std::to_string(failure.pageCount) +
+                          " is above 20)"};
+    if (failure.page == 0) throw RenderFailure{chart + ": cannot be read as a KESTRA chart file"};
+    throw RenderFailure{chart + ": page " + std::to_string(failure.page) +
+                        " cannot be read: the file is damaged or not a KESTRA chart"};
+  }
 }
 
-// Fills in an open range (0: first or last page) and refuses pages the chart lacks.
-void checkRange(const Editor& e, const std::string& chart, int& first, int& last) {
+void fillInRange(const ChartDocument& doc, const std::string& chart, int& first, int& last) {
+  const int count = doc.pageCount();
   if (first == 0) first = 1;
-  if (last == 0) last = e.st.pageCount;
-  if (last > e.st.pageCount)
-    throw RenderFailure{chart + " has " + std::to_string(e.st.pageCount) + (e.st.pageCount == 1 ? " page" : " pages") +
+  if (last == 0) last = count;
+  if (last > count)
+    throw RenderFailure{chart + " has " + std::to_string(count) + (count == 1 ? " page" : " pages") +
                         "; there is no page " + std::to_string(last)};
 }
 
-}  // namespace
-
 std::vector<uint8_t> printChartFile(const std::string& chart, int first, int last, DrawSink* sink) {
+  const ChartDocument doc = openChartDocument(chart);
+  fillInRange(doc, chart, first, last);
   UnattendedEditor<MemoryPrinter> u;
   Editor& e = u.e;
   ScratchPageFiles scratch(e);
-  loadChartPages(e, chart);
-  checkRange(e, chart, first, last);
+  // Into page files of the scratch folder, as LOAD into a new one-page chart
+  // would, with page 1 in the working page.
+  try {
+    for (int p = 1; p <= doc.pageCount(); ++p) writePageFile(e, e.pageFileName[p], doc.page(p));
+  } catch (const DiskFailure&) {
+    throw RenderFailure{"a scratch page file could not be written"};
+  }
+  e.st.pageCount = static_cast<int16_t>(doc.pageCount());
+  e.st.currentPage = 1;
+  putDocumentPage(e.page, doc.page(1));
   u.screen.sink = sink;
   try {
     printPages(e, first, last);
@@ -90,20 +80,6 @@ std::vector<uint8_t> printChartFile(const std::string& chart, int first, int las
   u.screen.sink = nullptr;
   if (e.st.diskError) throw RenderFailure{"a scratch page file could not be written or read"};
   return std::move(u.printer.bytes);
-}
-
-std::vector<ChartPage> readChartPages(const std::string& chart, int first, int last) {
-  UnattendedEditor<> u;
-  Editor& e = u.e;
-  ScratchPageFiles scratch(e);
-  loadChartPages(e, chart);
-  checkRange(e, chart, first, last);
-  std::vector<ChartPage> pages;
-  for (int p = first; p <= last; ++p) {
-    readBackPage(e, p);
-    pages.push_back(e.page);
-  }
-  return pages;
 }
 
 void feedPrinterStream(const std::string& path, DotMatrixPrinter& paper) {

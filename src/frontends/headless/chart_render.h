@@ -1,13 +1,15 @@
-// Rendering without a window: a chart file printed by the program's own
-// PRINT routines into a printer in memory, on a screen nobody sees, with its
-// page files in a scratch folder, so the user's folder is left alone.
+// Rendering without a window: a chart file read into a document, and printed
+// by the program's own PRINT routines into a printer in memory, on a screen
+// nobody sees, with its page files in a scratch folder, so the user's folder
+// is left alone.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "model/editor.h"
+#include "chart/document.h"
+#include "platform/raster.h"
 #include "printer/dot_matrix.h"
 
 namespace kestra {
@@ -22,9 +24,12 @@ struct RenderFailure {
 // given, hears every primitive the print draws.
 std::vector<uint8_t> printChartFile(const std::string& chart, int first, int last, DrawSink* sink = nullptr);
 
-// Pages first..last of a chart file (0, 0: every page) as LOAD reads them.
-// Throws RenderFailure as printChartFile does.
-std::vector<ChartPage> readChartPages(const std::string& chart, int first, int last);
+// A chart file as LOAD reads it. Throws RenderFailure for a file that is not
+// a readable chart of at most 20 pages.
+ChartDocument openChartDocument(const std::string& chart);
+// An open range (0: the first or the last page) filled in; a page the chart
+// lacks throws RenderFailure.
+void fillInRange(const ChartDocument& doc, const std::string& chart, int& first, int& last);
 
 // Feeds a saved printer stream, an ordinary file, to paper a piece at a
 // time, up to the end of the file or of the paper: memory stays bounded

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/editor.h"
+#include "chart/document.h"
 
 namespace kestra {
 
@@ -39,8 +39,9 @@ struct FlowGraph {
   bool multiPage = false;
 };
 
-// pages[i] is chart page firstPage + i.
-FlowGraph buildFlowGraph(const std::vector<ChartPage>& pages, int firstPage, const TextFieldTable& fields);
+// The graph of pages first..last of chart (last 0: its last page); nodes
+// and warnings carry the chart's page numbers.
+FlowGraph buildFlowGraph(const ChartDocument& chart, int first = 1, int last = 0);
 
 // "page 1, row 3, column 2: TEXT"
 std::string describe(const FlowWarning& w);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "export/flow_graph.h"
+#include "chart/flow_graph.h"
 #include "frontends/headless/chart_render.h"
 #include "symbols/catalogue.h"
 
@@ -18,29 +18,18 @@ struct Placed {
   std::vector<std::string> lines = {};  // text lines 1.., after the "X"
 };
 
-std::vector<ChartPage> chartOf(const std::vector<Placed>& cells) {
+// Placed pages count from page 1 of the chart given to the graph.
+ChartDocument chartOf(const std::vector<Placed>& cells) {
   int pages = 1;
   for (const Placed& c : cells) pages = std::max(pages, c.page);
-  std::vector<ChartPage> out(static_cast<size_t>(pages));
-  for (ChartPage& p : out) {
-    for (auto& row : p.cellSymbol) row.fill(kEmptySymbol);
-    for (auto& cell : p.cellText) cell.fill(TextLine::blank());
-  }
+  ChartDocument out;
+  out.pages.resize(static_cast<size_t>(pages));
   for (const Placed& c : cells) {
-    ChartPage& p = out[static_cast<size_t>(c.page - 1)];
-    p.cellSymbol[c.row][c.col] = c.code;
-    for (size_t j = 0; j < c.lines.size(); ++j) p.cellText[cellNumber(c.row, c.col)][j + 1] = TextLine::of("X" + c.lines[j]);
+    DocumentCell& cell = out.page(c.page).cell(c.row, c.col);
+    cell.symbol = c.code;
+    for (size_t j = 0; j < c.lines.size(); ++j) cell.line(static_cast<int>(j) + 1) = TextLine::of("X" + c.lines[j]);
   }
   return out;
-}
-
-const TextFieldTable& fields() {
-  static const TextFieldTable t = [] {
-    TextFieldTable f;
-    loadTextFieldTable(f);
-    return f;
-  }();
-  return t;
 }
 
 // "from -> to" or "from -> to [label]", dotted for notes, dashed for connectors.
@@ -62,8 +51,12 @@ std::vector<std::string> warningList(const FlowGraph& g) {
   return out;
 }
 
-FlowGraph graphOf(const std::vector<Placed>& cells, int firstPage = 1) {
-  return buildFlowGraph(chartOf(cells), firstPage, fields());
+// The pages placed, numbered from firstPage on: a chart whose earlier pages are empty.
+FlowGraph graphOf(std::vector<Placed> cells, int firstPage = 1) {
+  for (Placed& c : cells) c.page += firstPage - 1;
+  ChartDocument chart = chartOf(cells);
+  if (chart.pageCount() < firstPage) chart.pages.resize(static_cast<size_t>(firstPage));
+  return buildFlowGraph(chart, firstPage, 0);
 }
 
 using Edges = std::vector<std::string>;
@@ -92,8 +85,7 @@ TEST(FlowGraph, TheExampleChartsGiveTheirFlow) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.chart);
     const std::string path = std::string(KESTRA_SOURCE_DIR) + "/examples/" + c.chart + ".kes";
-    const auto pages = readChartPages(path, 0, 0);
-    const FlowGraph g = buildFlowGraph(pages, 1, fields());
+    const FlowGraph g = buildFlowGraph(openChartDocument(path));
     EXPECT_EQ(edgeList(g), c.edges);
     EXPECT_EQ(warningList(g), std::vector<std::string>{});
   }

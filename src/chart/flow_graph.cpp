@@ -1,9 +1,10 @@
-#include "export/flow_graph.h"
+#include "chart/flow_graph.h"
 
 #include <algorithm>
 #include <array>
 #include <map>
 #include <set>
+#include <span>
 #include <tuple>
 
 #include "symbols/catalogue.h"
@@ -73,8 +74,8 @@ std::string folded(std::string s) {
 
 class Builder {
  public:
-  Builder(const std::vector<ChartPage>& pages, int firstPage, const TextFieldTable& fields)
-      : pages_(pages), firstPage_(firstPage), fields_(fields) {
+  Builder(std::span<const DocumentPage> pages, int firstPage)
+      : pages_(pages), firstPage_(firstPage), fields_(builtInTextFields()) {
     nodeAt_.assign(pages.size(), {});
     used_.assign(pages.size(), {});
     exitCache_.assign(pages.size(), {});
@@ -103,7 +104,7 @@ class Builder {
 
   SymbolCode symbolAt(size_t pi, int row, int col) const {
     if (row < 1 || row > kRows || col < 1 || col > kCols) return kEmptySymbol;
-    const SymbolCode s = pages_[pi].cellSymbol[static_cast<size_t>(row)][static_cast<size_t>(col)];
+    const SymbolCode s = pages_[pi].cell(row, col).symbol;
     return s >= 1 && s <= kSymbolCount ? s : kEmptySymbol;
   }
   Role roleAt(size_t pi, int row, int col, int port) const {
@@ -123,7 +124,7 @@ class Builder {
     const int c = fields_.fieldCol[static_cast<size_t>(s)][static_cast<size_t>(j)];
     const int len = fields_.fieldLen[static_cast<size_t>(s)][static_cast<size_t>(j)];
     if (c < 1 || len < 1 || c + len - 1 > kLineLength) return {};
-    return trimmed(pages_[pi].cellText[static_cast<size_t>(cellNumber(row, col))][static_cast<size_t>(j)].view(c, len));
+    return trimmed(pages_[pi].cell(row, col).line(j).view(c, len));
   }
 
   void makeNodes() {
@@ -344,7 +345,7 @@ class Builder {
             warn(pi, row, col, "no flow runs through this line");
   }
 
-  const std::vector<ChartPage>& pages_;
+  const std::span<const DocumentPage> pages_;
   const int firstPage_;
   const TextFieldTable& fields_;
   FlowGraph g_;
@@ -356,8 +357,13 @@ class Builder {
 
 }  // namespace
 
-FlowGraph buildFlowGraph(const std::vector<ChartPage>& pages, int firstPage, const TextFieldTable& fields) {
-  return Builder(pages, firstPage, fields).build();
+FlowGraph buildFlowGraph(const ChartDocument& chart, int first, int last) {
+  if (last == 0) last = chart.pageCount();
+  first = std::max(first, 1);
+  last = std::min(last, chart.pageCount());
+  if (last < first) return {};
+  const std::span<const DocumentPage> pages(chart.pages);
+  return Builder(pages.subspan(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1)), first).build();
 }
 
 std::string describe(const FlowWarning& w) {
