@@ -13,6 +13,7 @@ packages=(
   xvfb xauth x11-utils xdotool
   clang libclang-rt-dev
   graphviz libxml2-utils poppler-utils librsvg2-bin
+  libspeechd-dev
 )
 for p in "$@"; do
   [ "$p" = npm ] && command -v npm >/dev/null && continue

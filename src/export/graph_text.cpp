@@ -124,8 +124,27 @@ void groupedNodes(const FlowGraph& g, std::string& out, NodeText text, const cha
 
 }  // namespace
 
-std::string mermaidText(const FlowGraph& g) {
+std::string mermaidText(const FlowGraph& g, const std::string& title, const std::string& description) {
   std::string out = "flowchart TD\n";
+  // The title takes one line; a brace would end the description.
+  if (!title.empty()) {
+    std::string line = title;
+    for (char& c : line) c = c == '\n' ? ' ' : c;
+    out += "  accTitle: " + line + "\n";
+  }
+  if (!description.empty()) {
+    out += "  accDescr {\n";
+    size_t from = 0;
+    while (from < description.size()) {
+      size_t end = description.find('\n', from);
+      if (end == std::string::npos) end = description.size();
+      std::string line = description.substr(from, end - from);
+      for (char& c : line) c = c == '}' ? ')' : c;
+      out += line.empty() ? "\n" : "    " + line + "\n";
+      from = end + 1;
+    }
+    out += "  }\n";
+  }
   groupedNodes(g, out, mermaidNode, "  subgraph page@[\"Page @\"]\n", "  end\n");
   for (const FlowEdge& e : g.edges) {
     const std::string& from = g.nodes[static_cast<size_t>(e.from)].id;

@@ -7,7 +7,9 @@
 
 namespace kestra {
 
-std::string mermaidText(const FlowGraph& g);
+// With a title and a description (the chart in words), accTitle and accDescr
+// for screen readers.
+std::string mermaidText(const FlowGraph& g, const std::string& title = {}, const std::string& description = {});
 std::string dotText(const FlowGraph& g);
 
 }  // namespace kestra

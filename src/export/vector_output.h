@@ -19,14 +19,33 @@ struct ExportFailure {
 constexpr double kUnitPointsX = 72.0 / 120.0;
 constexpr double kUnitPointsY = 1.0;
 
-// One PDF page per vector page.
-std::string vectorPdf(const std::vector<VectorPage>& pages);
+// What the vector pages tell a person who cannot see them.
+struct ChartWords {
+  std::string title;  // the document's title
+  struct Page {
+    std::string outline;                     // the page in words
+    std::array<std::string, kCells> labels;  // each cell's kind and text, indexed like the tiles
+  };
+  std::vector<Page> pages;  // one per vector page, in the same order
+  // A connector and its partner, as chart pages, rows and columns.
+  struct Link {
+    int page, row, col;
+    int toPage, toRow, toCol;
+  };
+  std::vector<Link> links;
+};
+
+// One PDF page per vector page; with words, the title in the metadata, a
+// bookmark per page, each cell's text tagged as a paragraph, and a link from
+// each connector to its partner's place.
+std::string vectorPdf(const std::vector<VectorPage>& pages, const ChartWords& words = {});
 // Frees the font caches that cairo and fontconfig keep for the process, so
 // that leak checkers see none. Call it once, after the last PDF.
 void releaseFontCaches();
 
-// One SVG document.
-std::string vectorSvg(const VectorPage& page);
+// One SVG document; with words, a title, a description holding the page's
+// outline, and each cell's group labelled with its kind and text.
+std::string vectorSvg(const VectorPage& page, const ChartWords& words = {}, size_t index = 0);
 
 // Where a tile's zoom window coordinates land on the page (in units).
 constexpr int tileOffsetX(int col) { return kTileWidth * (col - 1) - zoomLeft; }

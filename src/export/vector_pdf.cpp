@@ -52,7 +52,38 @@ void shapePath(cairo_t* cr, const VectorShape& s) {
   }
 }
 
-void drawTile(cairo_t* cr, const VectorTile& tile, int row, int col) {
+// A cell's name as a link's destination: "p2r1c2".
+std::string placeName(int page, int row, int col) {
+  return "p" + std::to_string(page) + "r" + std::to_string(row) + "c" + std::to_string(col);
+}
+
+bool onPages(const std::vector<VectorPage>& pages, int number) {
+  for (const VectorPage& p : pages)
+    if (p.number == number) return true;
+  return false;
+}
+
+// The link attributes of cell (row, col) of the page shown, if it is a
+// connector with a partner on these pages; names resolve when the document
+// ends, so a link may point to a page still to come.
+std::string linkFrom(const std::vector<VectorPage>& pages, const ChartWords& words, int page, int row, int col) {
+  for (const ChartWords::Link& l : words.links)
+    if (l.page == page && l.row == row && l.col == col && onPages(pages, l.toPage))
+      return "dest='" + placeName(l.toPage, l.toRow, l.toCol) + "'";
+  return {};
+}
+
+// The destination attributes of a cell that a link points to.
+std::string destinationAt(const ChartWords& words, int page, int row, int col) {
+  for (const ChartWords::Link& l : words.links)
+    if (l.toPage == page && l.toRow == row && l.toCol == col) return "name='" + placeName(page, row, col) + "'";
+  return {};
+}
+
+void drawTile(cairo_t* cr, const VectorTile& tile, int row, int col, const std::string& link,
+              const std::string& destination) {
+  if (!destination.empty()) cairo_tag_begin(cr, CAIRO_TAG_DEST, destination.c_str());
+  if (!link.empty()) cairo_tag_begin(cr, CAIRO_TAG_LINK, link.c_str());
   cairo_save(cr);
   cairo_translate(cr, tileOffsetX(col), tileOffsetY(row));
   cairo_rectangle(cr, zoomLeft - kSeamOverlap, zoomTop - kSeamOverlap, kTileWidth + 2 * kSeamOverlap,
@@ -75,11 +106,16 @@ void drawTile(cairo_t* cr, const VectorTile& tile, int row, int col) {
     }
   }
   cairo_set_source_rgb(cr, 0, 0, 0);
+  // A cell's text is one paragraph of the document's structure.
+  if (!tile.texts.empty()) cairo_tag_begin(cr, "P", "");
   for (const VectorText& t : tile.texts) {
     cairo_move_to(cr, 8.0 * (t.col - 1), 8.0 * (t.row - 1) + kBaseline);
     cairo_show_text(cr, cp437ToUtf8(t.text).c_str());
   }
+  if (!tile.texts.empty()) cairo_tag_end(cr, "P");
   cairo_restore(cr);
+  if (!link.empty()) cairo_tag_end(cr, CAIRO_TAG_LINK);
+  if (!destination.empty()) cairo_tag_end(cr, CAIRO_TAG_DEST);
 }
 
 // The monospaced font sized so that one character takes one 8-unit cell.
@@ -96,16 +132,23 @@ void selectFont(cairo_t* cr) {
 
 }  // namespace
 
-std::string vectorPdf(const std::vector<VectorPage>& pages) {
+std::string vectorPdf(const std::vector<VectorPage>& pages, const ChartWords& words) {
   std::string bytes;
   cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(appendBytes, &bytes, kPageUnitsX * kUnitPointsX,
                                                              kPageUnitsY * kUnitPointsY);
   setReproducibleDate(pdf);
   cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_CREATOR, "kestra-render");
+  if (!words.title.empty()) cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_TITLE, words.title.c_str());
   cairo_t* cr = cairo_create(pdf);
   // The font matrix is in user units, so the scale below leaves it alone.
   selectFont(cr);
-  for (const VectorPage& page : pages) {
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const VectorPage& page = pages[i];
+    if (!words.pages.empty()) {
+      const std::string name = "Page " + std::to_string(page.number);
+      const std::string target = "page=" + std::to_string(i + 1);
+      cairo_pdf_surface_add_outline(pdf, CAIRO_PDF_OUTLINE_ROOT, name.c_str(), target.c_str(), CAIRO_PDF_OUTLINE_FLAG_OPEN);
+    }
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     cairo_save(cr);
@@ -117,7 +160,9 @@ std::string vectorPdf(const std::vector<VectorPage>& pages) {
     // running past the pixels.
     cairo_set_miter_limit(cr, 2.0);
     for (int row = 1; row <= kRows; ++row)
-      for (int col = 1; col <= kCols; ++col) drawTile(cr, page.tile(row, col), row, col);
+      for (int col = 1; col <= kCols; ++col)
+        drawTile(cr, page.tile(row, col), row, col, linkFrom(pages, words, page.number, row, col),
+                 destinationAt(words, page.number, row, col));
     cairo_restore(cr);
     cairo_show_page(cr);
   }

@@ -85,11 +85,18 @@ void appendEscaped(std::string& out, const std::string& utf8) {
   }
 }
 
-void appendTile(std::string& shapes, std::string& texts, const VectorTile& tile, int row, int col) {
+void appendTile(std::string& shapes, std::string& texts, const VectorTile& tile, int row, int col,
+                const std::string& label) {
   if (!tile.shapes.empty()) {
     shapes += "<g transform=\"translate(";
     appendPoint(shapes, tileOffsetX(col), tileOffsetY(row));
-    shapes += ")\" clip-path=\"url(#cell)\">\n";
+    shapes += ")\" clip-path=\"url(#cell)\"";
+    if (!label.empty()) {
+      shapes += " role=\"graphics-symbol\" aria-label=\"";
+      appendEscaped(shapes, label);
+      shapes += '"';
+    }
+    shapes += ">\n";
     for (const VectorShape& s : tile.shapes) {
       std::string d;
       switch (s.kind) {
@@ -141,14 +148,18 @@ void appendTile(std::string& shapes, std::string& texts, const VectorTile& tile,
 
 }  // namespace
 
-std::string vectorSvg(const VectorPage& page) {
+std::string vectorSvg(const VectorPage& page, const ChartWords& words, size_t index) {
   const double w = kPageUnitsX * kUnitPointsX;
   const double h = kPageUnitsY * kUnitPointsY;
+  const ChartWords::Page* said = index < words.pages.size() ? &words.pages[index] : nullptr;
   std::string shapes;
   std::string texts;
   for (int row = 1; row <= kRows; ++row)
-    for (int col = 1; col <= kCols; ++col)
-      appendTile(shapes, texts, page.tile(row, col), row, col);
+    for (int col = 1; col <= kCols; ++col) {
+      const std::string none;
+      const std::string& label = said ? said->labels[static_cast<size_t>(kCols * (row - 1) + col - 1)] : none;
+      appendTile(shapes, texts, page.tile(row, col), row, col, label);
+    }
 
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
   appendNumber(out, w);
@@ -156,7 +167,15 @@ std::string vectorSvg(const VectorPage& page) {
   appendNumber(out, h);
   out += "pt\" viewBox=\"0 0 ";
   appendPoint(out, w, h);
-  out += "\">\n<title>Page " + std::to_string(page.number) + "</title>\n";
+  if (said) {
+    out += "\" role=\"img\" aria-labelledby=\"title desc\">\n<title id=\"title\">";
+    appendEscaped(out, words.title);
+    out += "</title>\n<desc id=\"desc\">";
+    appendEscaped(out, said->outline);
+    out += "</desc>\n";
+  } else {
+    out += "\">\n<title>Page " + std::to_string(page.number) + "</title>\n";
+  }
   out += "<defs><clipPath id=\"cell\"><rect x=\"";
   appendNumber(out, zoomLeft - kSeamOverlap);
   out += "\" y=\"";

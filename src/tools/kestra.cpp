@@ -7,7 +7,9 @@
 #include <string>
 
 #include "app/control_loop.h"
+#include "app/announcer.h"
 #include "frontends/sdl/sdl_window.h"
+#include "frontends/sdl/speech.h"
 #include "frontends/sdl/terminal_fallback.h"
 #include "model/editor.h"
 #include "platform/files.h"
@@ -17,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "Usage: kestra [--phosphor white|green|amber] [CHART]\n"
+constexpr const char* kUsage = "Usage: kestra [--phosphor white|green|amber] [--speak] [CHART]\n"
                                "       kestra --help | --version\n";
 
 constexpr const char* kHelp =
@@ -26,6 +28,8 @@ constexpr const char* kHelp =
     "page files P01.$$$..P20.$$$, chart files, and LPT1.PRN / LPT1.PDF from PRINT.\n"
     "CHART is loaded into page 1 right after the title screen, as LOAD does.\n"
     "--phosphor picks the colour of the lit pixels (white by default).\n"
+    "--speak says after each key what changed (the cell under the cursor, its\n"
+    "text and flow, messages and prompts) through speech-dispatcher.\n"
     "\n"
     "Keys:\n"
     "  F1..F10                  place the symbol of that palette slot\n"
@@ -65,6 +69,7 @@ int main(int argc, char** argv) {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   kestra::Phosphor phosphor = kestra::kDefaultPhosphor;
   std::string chart;
+  bool speak = false;
   bool options = true;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
@@ -83,6 +88,8 @@ int main(int argc, char** argv) {
       const auto p = kestra::phosphorNamed(name);
       if (!p) return usageError("no phosphor colour %s (white, green or amber)", name);
       phosphor = *p;
+    } else if (options && std::strcmp(arg, "--speak") == 0) {
+      speak = true;
     } else if (options && arg[0] == '-' && arg[1] != '\0') {
       return usageError("unknown option %s", arg);
     } else if (!chart.empty()) {
@@ -108,6 +115,13 @@ int main(int argc, char** argv) {
   if (window.open()) {
     kestra::Editor editor(kestra::Platform{screen, window, window, window, printer});
     window.showTitleOf(editor);
+    kestra::Speech speech;
+    kestra::Announcer announcer;
+    std::string why;
+    if (speak && !speech.open(why))
+      std::fprintf(stderr, "kestra: cannot reach the speech service (speech-dispatcher): %s\n", why.c_str());
+    else if (speak)
+      window.whenWaiting([&] { speech.say(announcer.next(editor)); });
     try {
       kestra::runControlLoop(editor, chart);
     } catch (const kestra::ProgramEnd&) {

@@ -34,6 +34,7 @@ constexpr const char* kUsage =
     "       kestra-render CHART [--pages A-B] --vector -o OUT.pdf    vector PDF\n"
     "       kestra-render CHART [--pages A-B] -o OUT.svg             vector SVG\n"
     "       kestra-render CHART [--pages A-B] -o OUT.mmd|OUT.dot     flow graph\n"
+    "       kestra-render CHART [--pages A-B] -o OUT.txt             the chart as text\n"
     "       kestra-render --printer-stream FILE.PRN -o OUT.pdf|OUT.png\n"
     "       kestra-render --help | --version\n"
     "\n"
@@ -44,10 +45,11 @@ constexpr const char* kUsage =
     "--vector and .svg draw the same pages with lines, arcs and real text (one\n"
     "SVG per page, named like the PNG pictures). .mmd (Mermaid) and .dot\n"
     "(Graphviz) write the chart's flow graph; problems in the chart's lines are\n"
-    "warnings naming page, row and column.\n"
-    "-o - writes to standard output; --format pdf|png|svg|mermaid|dot says what.\n";
+    "warnings naming page, row and column. .txt (or .md) writes the chart as an\n"
+    "outline that follows the flow, for reading, screen readers and git diff.\n"
+    "-o - writes to standard output; --format pdf|png|svg|mermaid|dot|text says what.\n";
 
-enum class Format { Pdf, Png, Svg, Mermaid, Dot };
+enum class Format { Pdf, Png, Svg, Mermaid, Dot, Text };
 
 std::optional<Format> formatOf(const std::string& path) {
   const size_t dot = path.rfind('.');
@@ -59,6 +61,7 @@ std::optional<Format> formatOf(const std::string& path) {
   if (ext == "svg") return Format::Svg;
   if (ext == "mmd") return Format::Mermaid;
   if (ext == "dot" || ext == "gv") return Format::Dot;
+  if (ext == "txt" || ext == "md") return Format::Text;
   return std::nullopt;
 }
 
@@ -68,6 +71,7 @@ std::optional<Format> formatNamed(const std::string& name) {
   if (name == "svg") return Format::Svg;
   if (name == "mermaid" || name == "mmd") return Format::Mermaid;
   if (name == "dot") return Format::Dot;
+  if (name == "text" || name == "txt") return Format::Text;
   return std::nullopt;
 }
 
@@ -155,18 +159,28 @@ bool parseRange(const std::string& text, int& first, int& last) {
 }
 
 int runExport(const Options& o) {
+  if (o.format == Format::Text) {
+    writeOutput(o.out, chartOutlineText(o.chart, o.first, o.last));
+    return 0;
+  }
   if (o.format == Format::Mermaid || o.format == Format::Dot) {
     const FlowGraph g = chartFlowGraph(o.chart, o.first, o.last);
     for (const FlowWarning& w : g.warnings)
       std::fprintf(stderr, "kestra-render: %s: %s\n", o.chart.c_str(), describe(w).c_str());
-    writeOutput(o.out, o.format == Format::Mermaid ? mermaidText(g) : dotText(g));
+    if (o.format == Format::Dot) {
+      writeOutput(o.out, dotText(g));
+    } else {
+      writeOutput(o.out, mermaidText(g, chartWords(o.chart, o.first, o.last).title,
+                                     chartOutlineText(o.chart, o.first, o.last)));
+    }
     return 0;
   }
   const std::vector<VectorPage> pages = vectorChartPages(o.chart, o.first, o.last);
   if (pages.empty()) throw RenderFailure{o.chart + ": nothing was printed"};
+  const ChartWords words = chartWords(o.chart, o.first, o.last);
   try {
     if (o.format == Format::Pdf) {
-      const std::string pdf = vectorPdf(pages);
+      const std::string pdf = vectorPdf(pages, words);
       releaseFontCaches();
       writeOutput(o.out, pdf);
       return 0;
@@ -174,7 +188,7 @@ int runExport(const Options& o) {
     if (toStdout(o) && pages.size() > 1)
       throw RenderFailure{std::to_string(pages.size()) + " pages do not fit in one SVG on standard output; choose one with --pages"};
     const std::vector<std::string> names = toStdout(o) ? std::vector<std::string>{"-"} : svgPageNames(o.out, static_cast<int>(pages.size()));
-    for (size_t i = 0; i < pages.size(); ++i) writeOutput(names[i], vectorSvg(pages[i]));
+    for (size_t i = 0; i < pages.size(); ++i) writeOutput(names[i], vectorSvg(pages[i], words, i));
   } catch (const ExportFailure& f) {
     throw RenderFailure{(toStdout(o) ? std::string("standard output") : o.out) + ": " + f.message};
   }
@@ -182,7 +196,9 @@ int runExport(const Options& o) {
 }
 
 int run(const Options& o) {
-  if (o.vector || o.format == Format::Svg || o.format == Format::Mermaid || o.format == Format::Dot) return runExport(o);
+  if (o.vector || o.format == Format::Svg || o.format == Format::Mermaid || o.format == Format::Dot ||
+      o.format == Format::Text)
+    return runExport(o);
   DotMatrixPrinter paper;
   std::string source;
   if (!o.chart.empty()) {
@@ -260,17 +276,17 @@ int main(int argc, char** argv) {
   if (o.chart.empty() == o.stream.empty())
     return usageError(o.chart.empty() ? "no chart file or printer stream given"
                                       : "give either a chart file or --printer-stream, not both");
-  if (o.out.empty()) return usageError("no output file given (-o OUT.pdf, .png, .svg, .mmd or .dot)");
+  if (o.out.empty()) return usageError("no output file given (-o OUT.pdf, .png, .svg, .mmd, .dot or .txt)");
   if (!format.empty()) {
     const auto named = formatNamed(format);
-    if (!named) return usageError("--format wants pdf, png, svg, mermaid or dot: " + format);
+    if (!named) return usageError("--format wants pdf, png, svg, mermaid, dot or text: " + format);
     o.format = *named;
   } else if (o.out == "-") {
-    return usageError("-o - needs --format pdf|png|svg|mermaid|dot");
+    return usageError("-o - needs --format pdf|png|svg|mermaid|dot|text");
   } else if (const auto byName = formatOf(o.out)) {
     o.format = *byName;
   } else {
-    return usageError("the output file must end in .pdf, .png, .svg, .mmd or .dot: " + o.out);
+    return usageError("the output file must end in .pdf, .png, .svg, .mmd, .dot or .txt: " + o.out);
   }
   const bool drawing = o.format == Format::Pdf || o.format == Format::Png || o.format == Format::Svg;
   if (o.vector && o.format != Format::Pdf && o.format != Format::Svg)

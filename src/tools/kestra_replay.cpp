@@ -10,12 +10,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: kestra-replay [--dir DIR] [--out DIR] [--no-adapter] SCRIPT\n"
+    "Usage: kestra-replay [--dir DIR] [--out DIR] [--no-adapter] [--speak] SCRIPT\n"
     "\n"
     "Runs KESTRA from its title screen in DIR (default: the current folder) with\n"
     "the keys of SCRIPT ('-' for standard input). Screenshots and events.log go\n"
     "to the --out folder (default: DIR). --no-adapter runs it as on a machine\n"
-    "without the colour/graphics adapter.\n"
+    "without the colour/graphics adapter. --speak logs every announcement a\n"
+    "screen reader would get as 'say TEXT' in events.log.\n"
     "\n"
     "Script: tokens separated by white space, '#' to the end of the line.\n"
     "  Esc Enter Tab Backspace Space Ins Del Home End PgUp PgDn Up Down Left Right\n"
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
     }
     if (arg == "--no-adapter") {
       options.noAdapter = true;
+    } else if (arg == "--speak") {
+      options.speak = true;
     } else if (arg == "--dir" || arg.starts_with("--dir=")) {
       if (!value("--dir", options.dir)) return usageError("--dir needs a folder");
     } else if (arg == "--out" || arg.starts_with("--out=")) {

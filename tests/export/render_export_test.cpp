@@ -203,6 +203,7 @@ TEST(RenderExport, StandardOutputTakesEveryFormat) {
     const char* starts;
   } cases[] = {
       {"pdf", "%PDF"}, {"png", "\x89PNG"}, {"svg", "<?xml"}, {"mermaid", "flowchart TD\n"}, {"dot", "digraph chart {\n"},
+      {"text", "# ALARM RINGS\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
@@ -212,6 +213,96 @@ TEST(RenderExport, StandardOutputTakesEveryFormat) {
   }
   const Ran vector = render(dir, example("morning") + " --vector --format pdf -o -");
   EXPECT_NE(vector.out.find("DejaVuSansMono"), std::string::npos);
+}
+
+// The accessible parts of the exports, read by the tools that read them:
+// xmllint for the SVG's title, description and labels, poppler for the
+// PDF's title, bookmarks and the links between connectors.
+TEST(RenderExport, ExportsCarryTheChartInWords) {
+  test::TempFolder dir;
+  const Ran r = render(dir, example("order") + " -o " + quoted(dir.path() / "order.svg"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto svg = quoted(dir.path() / "order-2.svg");
+  auto xpath = [&](const std::string& path) {
+    std::string out = shell(dir, "xmllint --xpath \"" + path + "\" " + svg).out;
+    if (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+  };
+  const std::string svgNs = "*[local-name()='svg']";
+  EXPECT_EQ(xpath("string(/" + svgNs + "/@role)"), "img");
+  EXPECT_EQ(xpath("string(/" + svgNs + "/*[local-name()='title'])"), "ORDER ARRIVES");
+  const std::string desc = xpath("string(/" + svgNs + "/*[local-name()='desc'])");
+  EXPECT_EQ(desc.rfind("## Page 2\n", 0), 0u) << desc;
+  EXPECT_NE(desc.find("1. Row 1, column 2: Connector 'A'\n   - Continued from page 1, row 9, column 2"), std::string::npos)
+      << desc;
+  EXPECT_EQ(xpath("string(//*[@role='graphics-symbol'][1]/@aria-label)"), "Connector 'A'");
+  EXPECT_EQ(xpath("string(//*[contains(@aria-label, 'Pick the items')]/@aria-label)"), "Process 'Pick the items'");
+
+  const auto pdf = dir.path() / "order.pdf";
+  ASSERT_EQ(render(dir, example("order") + " --vector -o " + quoted(pdf)).status, 0);
+  EXPECT_NE(shell(dir, "pdfinfo " + quoted(pdf)).out.find("Title:           ORDER ARRIVES\n"), std::string::npos);
+  const std::string read = shell(dir, "pdftohtml -xml -stdout -i -q " + quoted(pdf)).out;
+  EXPECT_NE(read.find("<outline>\n<item page=\"1\">Page 1</item>\n<item page=\"2\">Page 2</item>\n"
+                      "<item page=\"3\">Page 3</item>\n</outline>"),
+            std::string::npos)
+      << read;
+  // The connectors' labels link to their partners, both ways; the text stays text.
+  for (const char* link : {"<a href=\"order.html#2\">A</a>", "<a href=\"order.html#1\">A</a>",
+                           "<a href=\"order.html#3\">B</a>", "<a href=\"order.html#2\">B</a>"})
+    EXPECT_NE(read.find(link), std::string::npos) << link;
+  EXPECT_NE(shell(dir, "pdftotext " + quoted(pdf) + " -").out.find("Pick the items"), std::string::npos);
+  const std::string dests = shell(dir, "pdfinfo -dests " + quoted(pdf)).out;
+  EXPECT_NE(dests.find("\"p2r1c2\""), std::string::npos) << dests;
+  EXPECT_NE(shell(dir, "pdfinfo -struct " + quoted(pdf)).out.find("P (block)"), std::string::npos);
+  // Pages of a range link only among themselves.
+  ASSERT_EQ(render(dir, example("order") + " --pages 2 --vector -o " + quoted(pdf)).status, 0);
+  EXPECT_EQ(shell(dir, "pdftohtml -xml -stdout -i -q " + quoted(pdf)).out.find("<a href"), std::string::npos);
+
+  const Ran mmd = render(dir, example("morning") + " -o - --format mermaid");
+  EXPECT_NE(mmd.out.find("flowchart TD\n  accTitle: ALARM RINGS\n  accDescr {\n    # ALARM RINGS\n"), std::string::npos)
+      << mmd.out;
+}
+
+TEST(RenderExport, TheTextOutlineFollowsTheFlow) {
+  test::TempFolder dir;
+  const auto txt = dir.path() / "order.txt";
+  const Ran r = render(dir, example("order") + " -o " + quoted(txt));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string text = test::fileBytes(txt).value_or("");
+  EXPECT_EQ(text.rfind("# ORDER ARRIVES\n\n3 pages, 23 symbols.\n\n## Page 1\n", 0), 0u) << text;
+  EXPECT_NE(text.find("   - YES: page 1, row 8, column 2, Preparation 'Reserve the items'\n"), std::string::npos);
+  EXPECT_NE(text.find("   - Continues at page 2, row 1, column 2, Connector 'A'\n"), std::string::npos);
+  const Ran two = render(dir, example("order") + " --pages 2-3 -o - --format text");
+  EXPECT_EQ(two.out.rfind("# ORDER ARRIVES\n\n2 pages (pages 2 to 3 of 3), 14 symbols.\n\n## Page 2\n", 0), 0u)
+      << two.out;
+}
+
+// git diff shows charts as their outline with the two lines of
+// docs/accessibility.md.
+TEST(RenderExport, GitDiffShowsChartsAsText) {
+  test::TempFolder dir;
+  if (shell(dir, "git --version").status != 0) GTEST_SKIP() << "no git";
+  // Every git command works on the temporary folder's own repository, with
+  // no configuration of the user's or the system's.
+  const std::string git = "env -u GIT_DIR -u GIT_WORK_TREE GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null git -C " +
+                          quoted(dir.path()) + " ";
+  ASSERT_EQ(shell(dir, git + "init -q").status, 0);
+  ASSERT_EQ(shell(dir, git + "rev-parse --show-toplevel").out, std::filesystem::canonical(dir.path()).string() + "\n");
+  test::writeFileBytes(dir.path() / ".gitattributes", "*.kes diff=kestra\n");
+  const Ran set = shell(dir, git + "config diff.kestra.textconv \"'" KESTRA_RENDER_EXE "' -o - --format text\" && " +
+                                 "cp " + example("morning") + " " + quoted(dir.path() / "chart.kes") + " && " + git +
+                                 "add . && " + git + "-c user.name=t -c user.email=t@example.org commit -qm one");
+  ASSERT_EQ(set.status, 0) << set.err;
+  std::string edited = test::fileBytes(dir.path() / "chart.kes").value_or("");
+  const size_t at = edited.find("Breakfast");
+  ASSERT_NE(at, std::string::npos);
+  edited.replace(at, 9, "Porridge!");
+  test::writeFileBytes(dir.path() / "chart.kes", edited);
+  const Ran diff = shell(dir, git + "diff");
+  EXPECT_EQ(diff.status, 0) << diff.err;
+  EXPECT_NE(diff.out.find("-5. Row 9, column 2: Process 'Breakfast'\n+5. Row 9, column 2: Process 'Porridge!'\n"),
+            std::string::npos)
+      << diff.out;
 }
 
 TEST(RenderExport, GraphsOfTheExamplesAreReadByGraphviz) {
@@ -264,7 +355,11 @@ TEST(RenderExport, LoosePiecesAreWarnedAboutAndTheGraphIsStillWritten) {
   EXPECT_NE(r.err.find("loose.kes: page 1, row 1, column 1: the line at the bottom edge leads nowhere\n"), std::string::npos)
       << r.err;
   EXPECT_NE(r.err.find("page 1, row 4, column 3: no flow runs through this line"), std::string::npos) << r.err;
-  EXPECT_EQ(test::fileBytes(mmd).value_or(""), "flowchart TD\n  p1r1c1([\"TerminalStart\"])\n");
+  const std::string text = test::fileBytes(mmd).value_or("");
+  EXPECT_EQ(text.rfind("flowchart TD\n  accTitle: loose.kes\n  accDescr {\n", 0), 0u) << text;
+  EXPECT_NE(text.find("    - Page 1, row 4, column 3: no flow runs through this line\n  }\n  p1r1c1([\"TerminalStart\"])\n"),
+            std::string::npos)
+      << text;
 }
 
 TEST(RenderExport, BadRequestsAreRefusedWithTheirStatus) {

@@ -1,5 +1,8 @@
 #include "frontends/headless/chart_export.h"
 
+#include <filesystem>
+
+#include "chart/outline.h"
 #include "export/vector_recorder.h"
 #include "frontends/headless/chart_render.h"
 
@@ -15,6 +18,55 @@ FlowGraph chartFlowGraph(const std::string& chart, int first, int last) {
   const ChartDocument doc = openChartDocument(chart);
   fillInRange(doc, chart, first, last);
   return buildFlowGraph(doc, first, last);
+}
+
+namespace {
+
+struct Described {
+  FlowGraph graph;
+  ChartDocument doc;
+  int from, to;
+  std::string title;
+};
+
+Described described(const std::string& chart, int first, int last) {
+  Described d{{}, openChartDocument(chart), first, last, {}};
+  fillInRange(d.doc, chart, d.from, d.to);
+  d.graph = buildFlowGraph(d.doc, d.from, d.to);
+  // The title is the whole chart's, whichever pages are shown.
+  const std::string name = std::filesystem::path(chart).filename().string();
+  d.title = d.from == 1 && d.to == d.doc.pageCount() ? chartTitle(d.graph, name) : chartTitle(buildFlowGraph(d.doc), name);
+  return d;
+}
+
+}  // namespace
+
+std::string chartOutlineText(const std::string& chart, int first, int last) {
+  const Described d = described(chart, first, last);
+  return chartOutline(d.doc, d.graph, d.from, d.to, d.title);
+}
+
+ChartWords chartWords(const std::string& chart, int first, int last) {
+  const Described d = described(chart, first, last);
+  ChartWords words;
+  words.title = d.title;
+  for (int p = d.from; p <= d.to; ++p) {
+    ChartWords::Page page;
+    page.outline = pageOutline(d.doc, d.graph, p);
+    for (int row = 1; row <= kRows; ++row)
+      for (int col = 1; col <= kCols; ++col)
+        page.labels[static_cast<size_t>(kCols * (row - 1) + col - 1)] = cellLabel(d.doc, d.graph, p, row, col);
+    words.pages.push_back(std::move(page));
+  }
+  // Both ways: the connector the flow goes into and the one it goes on from.
+  for (const FlowEdge& e : d.graph.edges) {
+    if (e.kind != FlowEdge::Kind::Connector) continue;
+    const FlowNode& a = d.graph.nodes[static_cast<size_t>(e.from)];
+    const FlowNode& b = d.graph.nodes[static_cast<size_t>(e.to)];
+    words.links.push_back({a.page, a.row, a.col, b.page, b.row, b.col});
+    words.links.push_back({b.page, b.row, b.col, a.page, a.row, a.col});
+  }
+  return words;
 }
 
 }  // namespace kestra

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "chart/document.h"
 #include "chart/flow_graph.h"
+#include "export/vector_output.h"
 #include "export/vector_page.h"
 
 namespace kestra {
@@ -16,5 +18,13 @@ std::vector<VectorPage> vectorChartPages(const std::string& chart, int first, in
 
 // The flow graph of pages first..last (0, 0: every page). Throws RenderFailure.
 FlowGraph chartFlowGraph(const std::string& chart, int first, int last);
+
+// The outline of pages first..last (0, 0: every page) under the chart's
+// title: its first terminal's text, else the file's name.
+std::string chartOutlineText(const std::string& chart, int first, int last);
+
+// What the vector pages of pages first..last say about them: the title,
+// each page's outline and cell labels, and the links between connectors.
+ChartWords chartWords(const std::string& chart, int first, int last);
 
 }  // namespace kestra

@@ -11,6 +11,7 @@
 
 #include "app/control_loop.h"
 #include "app/window_title.h"
+#include "app/announcer.h"
 #include "frontends/headless/headless_platform.h"
 #include "frontends/headless/screenshot.h"
 #include "frontends/headless/script.h"
@@ -120,14 +121,25 @@ int runReplay(const ReplayOptions& o, std::ostream& err) {
   removeLeftoverTempFilesAtStart("");
 
   auto screen = std::make_unique<Screen>();
-  ScriptedKeyboard keyboard(std::move(script.items), [&screen, &out](const std::string& shot) {
-    const std::string path = (out / (shot + ".png")).string();
-    if (!writeScreenPng(*screen, path)) throw ShotFailed{path};
-  });
+  std::unique_ptr<Editor> editor;
+  Announcer announcer;
+  std::function<void()> speak;
+  if (o.speak)
+    speak = [&] {
+      const std::string said = announcer.next(*editor);
+      if (!said.empty()) log.line("say " + said);
+    };
+  ScriptedKeyboard keyboard(
+      std::move(script.items),
+      [&screen, &out](const std::string& shot) {
+        const std::string path = (out / (shot + ".png")).string();
+        if (!writeScreenPng(*screen, path)) throw ShotFailed{path};
+      },
+      speak);
   LoggedTone tone(log);
   LoggedDisplay display(*screen, log, !o.noAdapter);
   FilePrinter printer(dir.string());
-  auto editor = std::make_unique<Editor>(Platform{*screen, keyboard, tone, display, printer});
+  editor = std::make_unique<Editor>(Platform{*screen, keyboard, tone, display, printer});
 
   int status = 0;
   try {

@@ -21,6 +21,8 @@ struct ReplayOptions {
   // Where shots and events.log go; empty means dir.
   std::string out;
   bool noAdapter = false;
+  // Each announcement a screen reader would get is logged as "say TEXT".
+  bool speak = false;
   // A chart loaded into page 1 right after the title screen, as the
   // window's command line does.
   std::string chart;

@@ -5,8 +5,10 @@
 
 namespace kestra {
 
-ScriptedKeyboard::ScriptedKeyboard(std::vector<ScriptItem> items, std::function<void(const std::string&)> shot)
-    : items_(std::move(items)), typed_(items_.size(), false), armed_(items_.size(), false), shot_(std::move(shot)) {
+ScriptedKeyboard::ScriptedKeyboard(std::vector<ScriptItem> items, std::function<void(const std::string&)> shot,
+                                   std::function<void()> waiting)
+    : items_(std::move(items)), typed_(items_.size(), false), armed_(items_.size(), false), shot_(std::move(shot)),
+      waiting_(std::move(waiting)) {
   armReady();
 }
 
@@ -40,6 +42,7 @@ void ScriptedKeyboard::armReady() {
 
 void ScriptedKeyboard::typeNext() {
   pollsInRow_ = 0;
+  if (waiting_) waiting_();
   while (next_ < items_.size()) {
     const size_t i = next_++;
     const ScriptItem& it = items_[i];

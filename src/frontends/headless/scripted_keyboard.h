@@ -22,8 +22,11 @@ struct EndlessPolling {};
 
 class ScriptedKeyboard : public Keyboard {
  public:
-  // shot is called with a shot's name the next time the program blocks.
-  ScriptedKeyboard(std::vector<ScriptItem> items, std::function<void(const std::string&)> shot);
+  // shot is called with a shot's name the next time the program blocks;
+  // waiting, when given, each time the program blocks with no key typed
+  // ahead, before the shots.
+  ScriptedKeyboard(std::vector<ScriptItem> items, std::function<void(const std::string&)> shot,
+                   std::function<void()> waiting = {});
 
   // Takes the waiting key or, when there is none, types the script's next
   // key (taking the shots before it); ScriptEnd when the script is done.
@@ -62,6 +65,7 @@ class ScriptedKeyboard : public Keyboard {
   std::deque<RawKey> buffer_;
   std::vector<Pending> pending_;
   std::function<void(const std::string&)> shot_;
+  std::function<void()> waiting_;
   int shift_ = 0;
   int64_t pollsInRow_ = 0;
 };

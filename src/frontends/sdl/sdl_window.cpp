@@ -397,6 +397,7 @@ void SdlWindow::waitEvent(int timeoutMs) {
 
 RawKey SdlWindow::readKey() {
   pumpEvents();
+  if (buffer_.empty() && waiting_) waiting_();
   while (buffer_.empty()) {
     present(false);
     waitEvent(-1);

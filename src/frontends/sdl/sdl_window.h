@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,8 @@ class SdlWindow : public Keyboard, public Tone, public Display {
   const std::string& whyNoWindow() const { return whyNoWindow_; }
   // The title marks unsaved changes of this editor's chart.
   void showTitleOf(const Editor& editor) { editor_ = &editor; }
+  // Called each time the program waits for a key with none typed ahead.
+  void whenWaiting(std::function<void()> waiting) { waiting_ = std::move(waiting); }
 
   RawKey readKey() override;
   std::optional<RawKey> pollKey() override;
@@ -91,6 +94,7 @@ class SdlWindow : public Keyboard, public Tone, public Display {
   std::string chartName_;
   std::string title_;
   const Editor* editor_ = nullptr;
+  std::function<void()> waiting_;
   SdlAudio* audio_ = nullptr;
   bool audioTried_ = false;
   std::deque<RawKey> buffer_;

@@ -211,3 +211,57 @@ TEST(ReplayLibrary, RefusalAndTitleTexts) {
 
 }  // namespace
 }  // namespace kestra::test
+
+namespace kestra {
+namespace {
+
+// The lines of events.log that are announcements, without "say ".
+std::vector<std::string> said(const test::ReplayResult& r) {
+  std::vector<std::string> out;
+  for (const std::string& e : r.events)
+    if (e.rfind("say ", 0) == 0) out.push_back(e.substr(4));
+  return out;
+}
+
+TEST(Replay, SpeakLogsOneAnnouncementPerKeyInItsPlace) {
+  const std::string script =
+      "Enter F1 \"GO\" Shift+Down F1 Shift+Up Alt+S Enter \"A\" Backspace Esc Shift+Down { Shift+Down Shift+Down } "
+      "Ctrl+Z\n";
+  const test::ReplayResult r = test::runReplayScript(script, test::withArgs({"--speak"}));
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  const std::vector<std::string> expected = {
+      "KESTRA Version 1.0 A flowchart editor for the keyboard Press any key to continue.",
+      "Page 1 of 1 Menu # 1. Page 1, row 1, column 1: empty.",
+      "Page 1, row 1, column 1: Process.",
+      "Line 1: G",
+      "Line 1: GO",
+      "Page 1, row 2, column 1: empty.",
+      "Page 1, row 2, column 1: Process. From page 1, row 1, column 1, Process 'GO'.",
+      "Page 1, row 1, column 1: Process 'GO'. Next: page 1, row 2, column 1, Process.",
+      "SAVE (Enter or Esc)",
+      "SAVE. Filename:",
+      "Filename: A",
+      "Filename:",
+      "Page 1 of 1 Menu # 1. Line 1: GO",
+      "Page 1, row 2, column 1: Process. From page 1, row 1, column 1, Process 'GO'.",
+      // Keys typed ahead are not announced one by one: the next wait says where they led.
+      "Page 1, row 4, column 1: empty.",
+  };
+  const std::vector<std::string> got = said(r);
+  ASSERT_GT(got.size(), expected.size()) << test::joined(r.events);
+  EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + static_cast<long>(expected.size())), expected)
+      << test::joined(r.events);
+  // Undo says what it did; the beep of the menu stays in its place.
+  EXPECT_NE(got.back().find("UNDO"), std::string::npos) << test::joined(r.events);
+  EXPECT_TRUE(r.hasEvent("tone 360 1"));
+  // Without --speak the log is as before.
+  const test::ReplayResult quiet = test::runReplayScript(script);
+  EXPECT_TRUE(said(quiet).empty());
+  std::vector<std::string> rest;
+  for (const std::string& e : r.events)
+    if (e.rfind("say ", 0) != 0) rest.push_back(e);
+  EXPECT_EQ(rest, quiet.events);
+}
+
+}  // namespace
+}  // namespace kestra

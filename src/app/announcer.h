@@ -1,0 +1,34 @@
+// The announcements of a running editor: what changed for the person since
+// the program last waited for a key, read off the screen and the chart.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "chart/document.h"
+#include "chart/outline.h"
+#include "model/editor.h"
+
+namespace kestra {
+
+// What the screen shows now: the workspace's cursor cell, message and
+// prompt lines, or the text of another screen.
+ScreenView screenViewOf(const Editor& e);
+
+class Announcer {
+ public:
+  // The announcement for the program that now waits for a key with none
+  // typed ahead; empty when nothing changed. Reads the other pages' files
+  // when the page, the page count or the message line changed.
+  std::string next(const Editor& e);
+
+ private:
+  void readChart(const Editor& e);
+
+  std::optional<ScreenView> last_;
+  ChartDocument chart_;
+  int readPage_ = 0, readCount_ = 0;
+  std::string readMessage_;
+};
+
+}  // namespace kestra
