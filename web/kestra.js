@@ -26,6 +26,7 @@ const probe = {
   firstFrameAt: null,     // ms after navigation
   keyToFrame: [],         // ms from each keydown to the frame it caused
   tones: [],              // [frequency, ticks] as the program asked
+  announcements: [],      // what the live region was given, in order
   ended: false,
   whenWaiting,
   synced: () => syncing,
@@ -162,6 +163,13 @@ const host = {
   setUnsaved(value) {
     unsaved = value;
   },
+  announce(text) {
+    probe.announcements.push(text);
+    announcer.textContent = text;
+  },
+  showOutline(text) {
+    showOutline(text);
+  },
   programEnded() {
     unsaved = false;
     probe.ended = true;
@@ -179,6 +187,55 @@ window.addEventListener('beforeunload', (event) => {
   event.preventDefault();
   event.returnValue = '';
 });
+
+// ---- the chart in words -----------------------------------------------------
+
+const announcer = document.getElementById('announce');
+const outline = document.getElementById('outline');
+
+// The page's outline (plain text that reads as Markdown) as headings and
+// lists, so that a screen reader's own keys move through it; chart text
+// only ever becomes text, never markup.
+function showOutline(text) {
+  const parts = [];
+  let list = null;
+  let item = null;
+  let details = null;
+  for (const line of text.split('\n')) {
+    const heading = /^(#{2,3}) (.*)$/.exec(line);
+    const numbered = /^\d+\. (.*)$/.exec(line);
+    const detail = /^ {3}- (.*)$/.exec(line);
+    if (heading) {
+      const h = document.createElement(heading[1] === '##' ? 'h3' : 'h4');
+      h.textContent = heading[2];
+      parts.push(h);
+      list = item = details = null;
+    } else if (numbered) {
+      if (!list) {
+        list = document.createElement('ol');
+        parts.push(list);
+      }
+      item = document.createElement('li');
+      item.textContent = numbered[1];
+      list.append(item);
+      details = null;
+    } else if (detail && item) {
+      if (!details) {
+        details = document.createElement('ul');
+        item.append(details);
+      }
+      const li = document.createElement('li');
+      li.textContent = detail[1];
+      details.append(li);
+    } else if (line.trim() !== '') {
+      const p = document.createElement('p');
+      p.textContent = line;
+      parts.push(p);
+      list = item = details = null;
+    }
+  }
+  outline.replaceChildren(...parts);
+}
 
 // ---- tones -----------------------------------------------------------------
 

@@ -89,12 +89,18 @@ std::string Announcer::next(const Editor& e) {
   std::string said;
   if (now.workspace && e.st.currentPage >= 1 && e.st.currentPage <= e.st.pageCount) {
     readChart(e);
-    said = announcement(last_ ? &*last_ : nullptr, now, chart_, buildFlowGraph(chart_));
+    graph_ = buildFlowGraph(chart_);
+    said = announcement(last_ ? &*last_ : nullptr, now, chart_, graph_);
   } else {
     said = announcement(last_ ? &*last_ : nullptr, now, ChartDocument{}, FlowGraph{});
   }
   last_ = std::move(now);
   return said;
+}
+
+std::string Announcer::pageText() const {
+  if (readPage_ < 1 || readPage_ > chart_.pageCount()) return {};
+  return pageOutline(chart_, graph_, readPage_);
 }
 
 }  // namespace kestra

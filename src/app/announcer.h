@@ -21,12 +21,15 @@ class Announcer {
   // typed ahead; empty when nothing changed. Reads the other pages' files
   // when the page, the page count or the message line changed.
   std::string next(const Editor& e);
+  // The current page's outline as the last call saw the chart.
+  std::string pageText() const;
 
  private:
   void readChart(const Editor& e);
 
   std::optional<ScreenView> last_;
   ChartDocument chart_;
+  FlowGraph graph_;
   int readPage_ = 0, readCount_ = 0;
   std::string readMessage_;
 };

@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+
+#include "app/announcer.h"
 #include "app/control_loop.h"
 #include "frontends/web/web_page.h"
 #include "model/editor.h"
@@ -13,6 +16,11 @@
 #include "printer/image_pdf.h"
 
 EM_JS(void, kestra_program_ended, (), { Module.kestraHost.programEnded(); });
+
+// What changed after a key, for the page's live region; the current page's
+// outline, for its "Chart as text" panel.
+EM_JS(void, kestra_announce, (const char* text), { Module.kestraHost.announce(UTF8ToString(text)); });
+EM_JS(void, kestra_show_outline, (const char* text), { Module.kestraHost.showOutline(UTF8ToString(text)); });
 
 int main() {
   // The runtime starts with a umask that leaves new files unreadable.
@@ -25,10 +33,22 @@ int main() {
   kestra::WebPage page(screen);
   kestra::Editor editor(kestra::Platform{screen, page, page, page, printer});
   page.showTitleOf(&editor);
+  kestra::Announcer announcer;
+  std::string outline;
+  page.whenWaiting([&] {
+    const std::string said = announcer.next(editor);
+    if (said.empty()) return;
+    kestra_announce(said.c_str());
+    std::string now = announcer.pageText();
+    if (now == outline) return;
+    outline = std::move(now);
+    kestra_show_outline(outline.c_str());
+  });
   try {
     kestra::runControlLoop(editor);
   } catch (const kestra::ProgramEnd&) {
   }
+  page.whenWaiting({});
   page.showTitleOf(nullptr);
   page.updateTitle();
   page.present();

@@ -505,3 +505,59 @@ test('the screen is 640 x 200 pixels shown crisp at 4:3', { timeout: 60000 }, as
     await context.close();
   }
 });
+
+test('the live region says after each key what the replay says, and the panel shows the page as text', { timeout: 120000 }, async () => {
+  const script = 'Enter F1 "GO" Shift+Down F3 Shift+Up Alt+L Enter "order.kes" Enter Shift+Right PgDn';
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kestra-web-'));
+  const { context, page, errors } = await openPage(examples);
+  try {
+    const dir = path.join(work, 'dir');
+    fs.mkdirSync(dir);
+    for (const f of examples) fs.copyFileSync(f, path.join(dir, path.basename(f)));
+    fs.writeFileSync(path.join(work, 'script.txt'), script);
+    execFileSync(replay, ['--speak', '--dir', dir, path.join(work, 'script.txt')], { stdio: 'pipe' });
+    const said = fs.readFileSync(path.join(dir, 'events.log'), 'utf8').split('\n')
+      .filter((line) => line.startsWith('say ')).map((line) => line.slice(4));
+
+    // The page announces what the replay logs, one announcement per key,
+    // and the live region holds the last one.
+    const heard = [];
+    heard.push(await page.textContent('#announce'));
+    for (const t of tokens(script)) {
+      const keys = t.text !== undefined ? [...t.text].map(charPress) : [pressOf(t.word)];
+      for (const key of keys) {
+        const before = await page.evaluate(() => window.kestra.announcements.length);
+        await press(page, key);
+        const after = await page.evaluate(() => window.kestra.announcements.length);
+        assert.ok(after - before <= 1, `${key}: at most one announcement`);
+        if (after > before) heard.push(await page.textContent('#announce'));
+      }
+    }
+    assert.deepEqual(heard, said);
+    assert.ok(heard.some((s) => s.startsWith('Page 1, row 2, column 1: Striped process. From page 1, row 1, column 1, Process \'GO\'')), heard.join('\n'));
+    assert.equal(await page.getAttribute('#announce', 'aria-live'), 'polite');
+    assert.match(await page.getAttribute('#screen', 'aria-label'), /read out/);
+
+    // The panel: page 2 of the loaded chart after PgDn, headings and lists.
+    const panel = await page.evaluate(() => {
+      const o = document.getElementById('outline');
+      return {
+        headings: [...o.querySelectorAll('h3, h4')].map((h) => h.textContent),
+        first: o.querySelector('ol > li')?.firstChild?.textContent,
+        details: [...o.querySelectorAll('ol > li:first-child li')].map((li) => li.textContent),
+        label: document.getElementById('chart-text').getAttribute('aria-labelledby'),
+      };
+    });
+    assert.deepEqual(panel.headings, ['Page 2', 'Flow from row 1, column 2']);
+    assert.equal(panel.first, "Row 1, column 2: Connector 'A'");
+    assert.deepEqual(panel.details, [
+      "Continued from page 1, row 9, column 2, Connector from above 'A 2'",
+      "Next: page 2, row 2, column 2, Process 'Pick the items'",
+    ]);
+    assert.equal(panel.label, 'chart-text-heading');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+});

@@ -113,6 +113,7 @@ void WebPage::breathe() {
 
 RawKey WebPage::readKey() {
   takeQueued();
+  if (buffer_.empty() && waiting_) waiting_();
   while (buffer_.empty()) {
     present();
     updateTitle();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,8 @@ class WebPage : public Keyboard, public Tone, public Display {
   void showTitleOf(const Editor* editor) { editor_ = editor; }
   // Brings the page's title and its question before closing up to date.
   void updateTitle();
+  // Called each time the program waits for a key with none typed ahead.
+  void whenWaiting(std::function<void()> waiting) { waiting_ = std::move(waiting); }
 
  private:
   // Takes the page's next queued event, waiting at most timeoutMs for one
@@ -58,6 +61,7 @@ class WebPage : public Keyboard, public Tone, public Display {
   uint32_t shownGeneration_ = ~0u;
   double lastBreath_ = 0;
   const Editor* editor_ = nullptr;
+  std::function<void()> waiting_;
   std::string chartName_;
   std::string title_;
   int unsaved_ = -1;
