@@ -79,8 +79,21 @@ void Announcer::readChart(const Editor& e) {
     readCount_ = count;
     readPage_ = e.st.currentPage;
     readMessage_ = e.st.messageText;
+    graphCurrent_ = false;
   }
-  chart_.page(e.st.currentPage) = documentPage(e.page);
+  DocumentPage working = documentPage(e.page);
+  if (!(working == chart_.page(e.st.currentPage))) {
+    chart_.page(e.st.currentPage) = std::move(working);
+    graphCurrent_ = false;
+  }
+}
+
+const FlowGraph& Announcer::graph() {
+  if (!graphCurrent_) {
+    graph_ = buildFlowGraph(chart_);
+    graphCurrent_ = true;
+  }
+  return graph_;
 }
 
 std::string Announcer::next(const Editor& e) {
@@ -89,18 +102,17 @@ std::string Announcer::next(const Editor& e) {
   std::string said;
   if (now.workspace && e.st.currentPage >= 1 && e.st.currentPage <= e.st.pageCount) {
     readChart(e);
-    graph_ = buildFlowGraph(chart_);
-    said = announcement(last_ ? &*last_ : nullptr, now, chart_, graph_);
+    said = announcement(last_ ? &*last_ : nullptr, now, chart_, [this]() -> const FlowGraph& { return graph(); });
   } else {
-    said = announcement(last_ ? &*last_ : nullptr, now, ChartDocument{}, FlowGraph{});
+    said = announcement(last_ ? &*last_ : nullptr, now, ChartDocument{}, [this]() -> const FlowGraph& { return graph_; });
   }
   last_ = std::move(now);
   return said;
 }
 
-std::string Announcer::pageText() const {
+std::string Announcer::pageText() {
   if (readPage_ < 1 || readPage_ > chart_.pageCount()) return {};
-  return pageOutline(chart_, graph_, readPage_);
+  return pageOutline(chart_, graph(), readPage_);
 }
 
 }  // namespace kestra

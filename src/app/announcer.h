@@ -22,14 +22,17 @@ class Announcer {
   // when the page, the page count or the message line changed.
   std::string next(const Editor& e);
   // The current page's outline as the last call saw the chart.
-  std::string pageText() const;
+  std::string pageText();
 
  private:
   void readChart(const Editor& e);
+  // The flow graph of the chart as last read, built again only after a change.
+  const FlowGraph& graph();
 
   std::optional<ScreenView> last_;
   ChartDocument chart_;
   FlowGraph graph_;
+  bool graphCurrent_ = false;
   int readPage_ = 0, readCount_ = 0;
   std::string readMessage_;
 };

@@ -127,11 +127,22 @@ std::string entryWords(const FlowGraph& g, const FlowEdge& e) {
 
 bool carriesFlow(const FlowEdge& e) { return e.kind != FlowEdge::Kind::Note; }
 
+// The edges that leave and that arrive at each node, in the graph's order.
+struct Links {
+  std::vector<std::vector<const FlowEdge*>> out, in;
+  explicit Links(const FlowGraph& g) : out(g.nodes.size()), in(g.nodes.size()) {
+    for (const FlowEdge& e : g.edges) {
+      out[static_cast<size_t>(e.from)].push_back(&e);
+      in[static_cast<size_t>(e.to)].push_back(&e);
+    }
+  }
+};
+
 // The nodes of one page in the order the outline lists them: flow by flow,
 // each flow from a symbol no flow line leads into (or, for a loop with no
 // way in, its first symbol in reading order), depth first, down exits
 // before side exits. Annotations go with what they annotate.
-std::vector<std::vector<int>> flowsOfPage(const FlowGraph& g, int page) {
+std::vector<std::vector<int>> flowsOfPage(const FlowGraph& g, const Links& links, int page) {
   std::vector<std::vector<int>> out;
   std::vector<bool> listed(g.nodes.size(), false);
   std::vector<bool> entered(g.nodes.size(), false);
@@ -147,8 +158,8 @@ std::vector<std::vector<int>> flowsOfPage(const FlowGraph& g, int page) {
       listed[static_cast<size_t>(i)] = true;
       flow.push_back(i);
       std::vector<int> next;
-      for (const FlowEdge& e : g.edges)
-        if (e.from == i && e.kind == FlowEdge::Kind::Flow && nodeOf(g, e.to).page == page) next.push_back(e.to);
+      for (const FlowEdge* e : links.out[static_cast<size_t>(i)])
+        if (e->kind == FlowEdge::Kind::Flow && nodeOf(g, e->to).page == page) next.push_back(e->to);
       for (auto it = next.rbegin(); it != next.rend(); ++it) stack.push_back(*it);
     }
     out.push_back(std::move(flow));
@@ -157,21 +168,19 @@ std::vector<std::vector<int>> flowsOfPage(const FlowGraph& g, int page) {
     const FlowNode& n = g.nodes[i];
     if (n.page != page || listed[i]) return true;
     if (n.symbol != Annotation) return false;
-    for (const FlowEdge& e : g.edges)
-      if (e.kind == FlowEdge::Kind::Note && e.to == static_cast<int>(i)) return true;
+    for (const FlowEdge* e : links.in[i])
+      if (e->kind == FlowEdge::Kind::Note) return true;
     return false;
   };
   // Flows first, then loops with no way in, then annotations beside nothing.
-  for (size_t i = 0; i < g.nodes.size(); ++i)
-    if (!skipped(i) && !entered[i] && g.nodes[i].symbol != Annotation) follow(static_cast<int>(i));
-  for (size_t i = 0; i < g.nodes.size(); ++i)
-    if (!skipped(i) && g.nodes[i].symbol != Annotation) follow(static_cast<int>(i));
-  for (size_t i = 0; i < g.nodes.size(); ++i)
-    if (!skipped(i)) follow(static_cast<int>(i));
+  for (const int pass : {0, 1, 2})
+    for (size_t i = 0; i < g.nodes.size(); ++i)
+      if (!skipped(i) && (pass == 2 || g.nodes[i].symbol != Annotation) && (pass > 0 || !entered[i]))
+        follow(static_cast<int>(i));
   return out;
 }
 
-void appendPage(std::string& out, const ChartDocument& doc, const FlowGraph& g, int page) {
+void appendPage(std::string& out, const ChartDocument& doc, const FlowGraph& g, const Links& links, int page) {
   out += "## Page " + std::to_string(page) + "\n\n";
   bool any = false;
   if (page >= 1 && page <= doc.pageCount()) {
@@ -186,7 +195,7 @@ void appendPage(std::string& out, const ChartDocument& doc, const FlowGraph& g, 
       }
     if (any) out += '\n';
   }
-  const std::vector<std::vector<int>> flows = flowsOfPage(g, page);
+  const std::vector<std::vector<int>> flows = flowsOfPage(g, links, page);
   for (const std::vector<int>& flow : flows) {
     const FlowNode& first = nodeOf(g, flow.front());
     out += "### Flow from row " + std::to_string(first.row) + ", column " + std::to_string(first.col) + "\n\n";
@@ -197,13 +206,14 @@ void appendPage(std::string& out, const ChartDocument& doc, const FlowGraph& g, 
       out += std::to_string(++number) + ". Row " + std::to_string(n.row) + ", column " + std::to_string(n.col) +
              ": " + nodeWords(n) + "\n";
       std::vector<std::string> details;
-      for (const FlowEdge& e : g.edges)
-        if (e.to == i && carriesFlow(e) && !(e.from == previous && e.kind == FlowEdge::Kind::Flow))
-          details.push_back(entryWords(g, e));
-      for (const FlowEdge& e : g.edges)
-        if (e.from == i && e.kind == FlowEdge::Kind::Note) details.push_back("Note: '" + nodeText(nodeOf(g, e.to)) + "'");
-      for (const FlowEdge& e : g.edges)
-        if (e.from == i && carriesFlow(e)) details.push_back(exitWords(g, e));
+      const size_t at = static_cast<size_t>(i);
+      for (const FlowEdge* e : links.in[at])
+        if (carriesFlow(*e) && !(e->from == previous && e->kind == FlowEdge::Kind::Flow))
+          details.push_back(entryWords(g, *e));
+      for (const FlowEdge* e : links.out[at])
+        if (e->kind == FlowEdge::Kind::Note) details.push_back("Note: '" + nodeText(nodeOf(g, e->to)) + "'");
+      for (const FlowEdge* e : links.out[at])
+        if (carriesFlow(*e)) details.push_back(exitWords(g, *e));
       for (const std::string& d : details) out += "   - " + d + "\n";
       previous = i;
     }
@@ -242,7 +252,8 @@ std::string chartOutline(const ChartDocument& doc, const FlowGraph& g, int first
     out += " (" + (pages == 1 ? "page " + std::to_string(first) : "pages " + std::to_string(first) + " to " + std::to_string(last)) +
            " of " + std::to_string(doc.pageCount()) + ")";
   out += ", " + std::to_string(g.nodes.size()) + (g.nodes.size() == 1 ? " symbol" : " symbols") + ".\n\n";
-  for (int p = first; p <= last; ++p) appendPage(out, doc, g, p);
+  const Links links(g);
+  for (int p = first; p <= last; ++p) appendPage(out, doc, g, links, p);
   if (!g.warnings.empty()) {
     out += "## Warnings\n\n";
     for (const FlowWarning& w : g.warnings) out += "- " + capitalised(describe(w)) + "\n";
@@ -254,7 +265,7 @@ std::string chartOutline(const ChartDocument& doc, const FlowGraph& g, int first
 
 std::string pageOutline(const ChartDocument& doc, const FlowGraph& g, int page) {
   std::string out;
-  appendPage(out, doc, g, page);
+  appendPage(out, doc, g, Links(g), page);
   out.pop_back();
   return out;
 }
@@ -295,7 +306,8 @@ std::string cellWords(const ChartDocument& doc, const FlowGraph& g, int page, in
   return out + ".";
 }
 
-std::string announcement(const ScreenView* before, const ScreenView& now, const ChartDocument& doc, const FlowGraph& g) {
+std::string announcement(const ScreenView* before, const ScreenView& now, const ChartDocument& doc,
+                         const std::function<const FlowGraph&()>& graph) {
   std::vector<std::string> parts;
   if (!now.workspace) {
     if (!before || before->workspace || before->screenText != now.screenText) parts.push_back(now.screenText);
@@ -306,7 +318,7 @@ std::string announcement(const ScreenView* before, const ScreenView& now, const 
     const bool moved = fresh || before->page != now.page || before->row != now.row || before->col != now.col ||
                        before->cell.symbol != now.cell.symbol;
     if (moved) {
-      parts.push_back(cellWords(doc, g, now.page, now.row, now.col));
+      parts.push_back(cellWords(doc, graph(), now.page, now.row, now.col));
     } else if (now.line > 0 && (before->line != now.line || before->cell.text != now.cell.text)) {
       const std::string text = utf8(fieldText(now.cell, now.line));
       parts.push_back("Line " + std::to_string(now.line) + ": " + (text.empty() ? std::string("blank") : text));

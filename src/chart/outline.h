@@ -5,6 +5,7 @@
 // speech and the replay's log all tell one story.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,9 @@ struct ScreenView {
 // the prompt and its answer so far, the cell under the cursor (in full when
 // the cursor or the symbol changed, else the text line being typed). Empty
 // when nothing a person would notice changed. before is nullptr at the start.
-std::string announcement(const ScreenView* before, const ScreenView& now, const ChartDocument& doc, const FlowGraph& g);
+// graph gives the chart's flow graph; it is asked only when the cell is named
+// in full.
+std::string announcement(const ScreenView* before, const ScreenView& now, const ChartDocument& doc,
+                         const std::function<const FlowGraph&()>& graph);
 
 }  // namespace kestra

@@ -194,7 +194,7 @@ TEST(Announcement, SaysWhatChangedForThePerson) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(announcement(c.before, c.now, doc, g), c.said);
+    EXPECT_EQ(announcement(c.before, c.now, doc, [&]() -> const FlowGraph& { return g; }), c.said);
   }
 }
 
