@@ -8,6 +8,7 @@
 #include "app/announcer.h"
 #include "chart/outline.h"
 #include "full_chart.h"
+#include "symbols/catalogue.h"
 #include "ui/workspace.h"
 
 namespace {
@@ -70,6 +71,41 @@ void BM_AnnouncementAfterChangeAndMove(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AnnouncementAfterChangeAndMove)->Unit(benchmark::kMicrosecond);
+
+// The same on a chart drawn as people draw them: 20 pages, each one chain
+// down a column from a start to an end terminal (11 symbols with text),
+// and the rest of the page empty.
+void BM_AnnouncementAfterChangeAndMoveOnChains(benchmark::State& state) {
+  UnattendedEditor<DiscardingPrinter> u;
+  ScratchPageFiles files{u.e};
+  Editor& e = u.e;
+  for (int p = 1; p <= kMaxPages; ++p) {
+    for (auto& row : e.page.cellSymbol) row.fill(kEmptySymbol);
+    for (auto& cell : e.page.cellText) cell.fill(TextLine::blank());
+    for (int row = 1; row <= 11; ++row) {
+      e.page.cellSymbol[static_cast<size_t>(row)][2] =
+          static_cast<SymbolCode>(row == 1 ? TerminalStart : row == 11 ? TerminalEnd : Process);
+      e.page.cellText[static_cast<size_t>(cellNumber(row, 2))][1] = TextLine::of("X     STEP " + std::to_string(row));
+    }
+    storePage(e, e.pageFileName[p]);
+  }
+  e.st.pageCount = kMaxPages;
+  fetchPage(e, 1);
+  drawWorkspace(e);
+  e.st.cursorCol = 2;
+  Announcer announcer;
+  announcer.next(e);
+  uint8_t letter = 'A';
+  int16_t step = 1;
+  for (auto _ : state) {
+    letter = letter == 'Z' ? 'A' : static_cast<uint8_t>(letter + 1);
+    e.page.cellText[cellNumber(5, 2)][1].at(20) = letter;
+    if (e.st.cursorRow + step < 1 || e.st.cursorRow + step > kRows) step = static_cast<int16_t>(-step);
+    e.st.cursorRow = static_cast<int16_t>(e.st.cursorRow + step);
+    benchmark::DoNotOptimize(announcer.next(e).data());
+  }
+}
+BENCHMARK(BM_AnnouncementAfterChangeAndMoveOnChains)->Unit(benchmark::kMicrosecond);
 
 // The browser's panel: the outline of one page of the full chart.
 void BM_PageOutline(benchmark::State& state) {
