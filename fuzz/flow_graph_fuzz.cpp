@@ -6,8 +6,9 @@
 // lines, as far as the input goes.
 //
 // Checked: every edge joins two existing nodes, node ids are pPrRcC of
-// their cell and unique, warnings name a cell of the pages given, and the
-// Mermaid and DOT texts are written.
+// their cell and unique, warnings name a cell of the pages given, the
+// Mermaid and DOT texts are written, and the chart's outline has a heading
+// for each page and words for every cell.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "chart/flow_graph.h"
+#include "chart/outline.h"
 #include "export/graph_text.h"
 #include "symbols/catalogue.h"
 
@@ -69,6 +71,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(w.page >= firstPage && w.page < firstPage + pageCount);
     check(w.row >= 1 && w.row <= kRows && w.col >= 1 && w.col <= kCols);
   }
+  const int last = firstPage + pageCount - 1;
+  const std::string outline = chartOutline(chart, g, firstPage, last, chartTitle(g, "fuzz.kes"));
+  check(outline.rfind("# ", 0) == 0);
+  for (int p = firstPage; p <= last; ++p) {
+    check(outline.find("\n## Page " + std::to_string(p) + "\n") != std::string::npos);
+    check(pageOutline(chart, g, p).rfind("## Page " + std::to_string(p) + "\n", 0) == 0);
+    for (int row = 1; row <= kRows; ++row)
+      for (int col = 1; col <= kCols; ++col) check(cellWords(chart, g, p, row, col).back() == '.');
+  }
+  check(mermaidText(g, chartTitle(g, "fuzz.kes"), outline).rfind("flowchart TD\n  accTitle: ", 0) == 0);
   check(mermaidText(g).rfind("flowchart TD\n", 0) == 0);
   check(dotText(g).back() == '\n');
   return 0;

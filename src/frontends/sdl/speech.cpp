@@ -18,7 +18,10 @@ Speech::~Speech() {
 
 bool Speech::open(std::string& why) {
   char* error = nullptr;
-  if (SPDConnection* spd = spd_open2("kestra", "main", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error)) {
+  // The user's own service is started when it is not running; one at an
+  // address given is someone else's to start.
+  const int autospawn = std::getenv("SPEECHD_ADDRESS") ? 0 : 1;
+  if (SPDConnection* spd = spd_open2("kestra", "main", nullptr, SPD_MODE_SINGLE, nullptr, autospawn, &error)) {
     connection_ = new Connection{spd};
     return true;
   }

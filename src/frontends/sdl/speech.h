@@ -13,8 +13,9 @@ class Speech {
   Speech(const Speech&) = delete;
   Speech& operator=(const Speech&) = delete;
 
-  // Connects to the service at SPEECHD_ADDRESS, else the user's own (started
-  // if it is not running); false with why set to one line when it cannot.
+  // Connects to the service at SPEECHD_ADDRESS, else to the user's own,
+  // which is started if it is not running; false with why set to one line
+  // when it cannot.
   bool open(std::string& why);
   // Says text (UTF-8); a later announcement cuts short what is still being said.
   void say(const std::string& text);
