@@ -15,6 +15,10 @@
 
 #include "support/temp_folder.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace kestra {
 namespace {
 
@@ -127,7 +131,14 @@ TEST(Speech, AServiceThatCannotBeReachedIsOneClearLine) {
   const SpeechAddress address("unix_socket:" + (dir.path() / "nobody-listens.sock").string());
   Speech speech;
   std::string why;
+  // libspeechd keeps a few strings of its own when a connection fails.
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_disable();
+#endif
   EXPECT_FALSE(speech.open(why));
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_enable();
+#endif
   EXPECT_FALSE(why.empty());
   EXPECT_EQ(why.find('\n'), std::string::npos) << why;
   speech.say("unheard");  // and saying is harmless
