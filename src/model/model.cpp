@@ -72,7 +72,7 @@ void buildTables(Editor& e) {
   e.solidCellImage = BlockImage::solid(kCellWidth, kCellHeight);
   e.recoverImage = BlockImage::solid(kCellWidth, kCellHeight);
   e.textCursorImage = BlockImage::solid(8, 8);
-  e.zoomSaveBuffer.rows.reserve(30 * 64);
+  e.zoomSaveBuffer.rows.reserve(kZoomRowBytes * kZoomHeight);
   clearGrid(e);
   for (auto& row : e.erasedSymbol) row.fill(kEmptySymbol);
   for (int n = 1; n <= kRecoverSlot; ++n)
