@@ -19,7 +19,6 @@
 namespace kestra {
 
 constexpr int kPaletteMenus = 3;
-constexpr int kMenuCommands = 14;
 constexpr int kMessageRow = 11;
 constexpr int kPromptRow = 13;
 
@@ -105,7 +104,6 @@ struct Editor {
   std::array<uint8_t, kRasterBufferSize> rasterBuffer{};
 
   // Constant and start-up tables.
-  std::array<std::string, kMenuCommands + 1> menuName;
   TextFieldTable fields;
   std::array<std::string, kMaxPages + 1> pageFileName;
   // Page files whose last write failed part-way and could not be put back

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "model/commands.h"
 #include "symbols/catalogue.h"
 
 namespace kestra {
@@ -85,7 +84,6 @@ void buildTables(Editor& e) {
     std::snprintf(name, sizeof name, "P%02d.$$$", i);
     e.pageFileName[i] = name;
   }
-  for (int i = 1; i <= kMenuCommands; ++i) e.menuName[i] = kCommandNames[static_cast<size_t>(i - 1)].name;
   loadTextFieldTable(e.fields);
   e.letterStripImage = letterStrip();
 }
