@@ -30,6 +30,14 @@ PageEnd printPage(PrintParts& parts, const DocumentPage& page) {
   return PageEnd::Printed;
 }
 
+void tracePage(Screen& screen, BlockImage& capture, const DocumentPage& page) {
+  for (int row = 1; row <= kRows; ++row)
+    for (int col = 1; col <= kCols; ++col) {
+      drawZoomCell(screen, page.cell(row, col), capture);
+      captureBlock(screen, zoomLeft, zoomTop, zoomRight, zoomBottom, capture);
+    }
+}
+
 PageEnd printDocumentPages(PrintParts& parts, std::span<const DocumentPage> pages) {
   if (!sendPrinterSetUp(parts.printer)) return PageEnd::PrinterFailed;
   for (const DocumentPage& page : pages) {

@@ -31,6 +31,10 @@ bool sendPrinterSetUp(Printer& printer);
 bool sendPrinterReset(Printer& printer);
 // The 48 cells of page band by band, then the space after the page.
 PageEnd printPage(PrintParts& parts, const DocumentPage& page);
+// The 48 cells of page drawn and captured in the zoom window as printPage
+// draws and captures them, with no band and nothing sent: all that a sink
+// of the screen hears of a print.
+void tracePage(Screen& screen, BlockImage& capture, const DocumentPage& page);
 // Set-up, pages and reset: Printed also when Esc stopped a page.
 PageEnd printDocumentPages(PrintParts& parts, std::span<const DocumentPage> pages);
 
