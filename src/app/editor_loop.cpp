@@ -137,8 +137,8 @@ void dispatchKey(Editor& e) {
     case KeyRoute::DeleteCharacter: deleteCharacter(e); return;
     case KeyRoute::ClearToLineEnd: clearToLineEnd(e); return;
     case KeyRoute::ChangePage: changePage(e); return;
-    case KeyRoute::MoveTextCursor: moveTextCursor(e); return;
-    case KeyRoute::MoveCellCursor: moveCellCursor(e); return;
+    case KeyRoute::MoveTextCursor: moveTextCursor(e, *cursorKeyOf(e.st.keyScan)); return;
+    case KeyRoute::MoveCellCursor: moveCellCursor(e, *cursorKeyOf(e.st.keyScan)); return;
     case KeyRoute::PlaceSymbol: placeSymbol(e); return;
     case KeyRoute::MenuCommand: runMenuCommand(e); return;
     case KeyRoute::TypeCharacter: typeCharacter(e, static_cast<uint8_t>(e.st.keyChar)); return;

@@ -61,7 +61,6 @@ struct EditorState {
   TextLine blankLine = TextLine::blank();
   std::string messageText;
   std::string promptText;
-  int16_t yesNoAnswer = 0;
   // Workspace drawing.
   int16_t textCursorX = 0, textCursorY = 0;
   int16_t paletteSlot = 0;
