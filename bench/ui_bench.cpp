@@ -27,10 +27,7 @@ struct UiBenchEditor : UnattendedEditor<> {
 void BM_CellCursorStep(benchmark::State& state) {
   UiBenchEditor b;
   b.e.st.keyShift = 2;
-  for (auto _ : state) {
-    b.e.st.keyScan = kScanRight;
-    moveCellCursor(b.e);
-  }
+  for (auto _ : state) moveCellCursor(b.e, CursorKey::Right);
 }
 BENCHMARK(BM_CellCursorStep);
 

@@ -68,5 +68,18 @@ void BM_FourPageTurns(benchmark::State& state) {
 }
 BENCHMARK(BM_FourPageTurns)->Unit(benchmark::kMicrosecond);
 
+// The copies of the whole 20-page chart that LOAD and NEW take before and
+// after they run (no change, so no step is kept): 19 pages read from their
+// files and the current one from memory, twice.
+void BM_ChartSnapshotsTwentyPages(benchmark::State& state) {
+  UndoBench b;
+  for (auto _ : state) {
+    beginStep(b.e, StepKind::Chart);
+    endStep(b.e);
+  }
+  state.SetItemsProcessed(2 * state.iterations());
+}
+BENCHMARK(BM_ChartSnapshotsTwentyPages)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace kestra

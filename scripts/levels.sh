@@ -12,7 +12,7 @@ jobs=${KESTRA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Bottom up; a folder may include its own level and those before it.
 # The front ends are side by side: none includes another.
-levels=(platform symbols chart model ui edit store print app printer export)
+levels=(platform symbols chart drawing model ui edit store print app printer export)
 rank() {  # folder of a path below src/ -> its place in the order
   local top=${1%%/*} i
   for i in "${!levels[@]}"; do

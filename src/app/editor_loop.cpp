@@ -2,7 +2,7 @@
 
 #include "app/menu.h"
 #include "edit/text_entry.h"
-#include "model/commands.h"
+#include "app/commands.h"
 #include "model/keyboard.h"
 #include "platform/keys.h"
 #include "store/new_quit.h"
@@ -17,7 +17,7 @@ namespace {
 
 // Closing the window asks like QUIT does, with QUIT's name on the message line.
 void closeWindow(Editor& e) {
-  showMessage(e, e.menuName[1]);
+  showMessage(e, std::string(command(1).name));
   quitProgram(e);
   showHotkeyLine(e);
   showStatusLine(e);
@@ -113,7 +113,7 @@ StepKind stepKindOf(const EditorState& st) {
       return StepKind::Typing;
     case KeyRoute::MenuCommand: {
       const int command = commandForScan(st.keyScan);
-      return command == 0 ? StepKind::None : commandStepKind(command);
+      return command == 0 ? StepKind::None : kestra::command(command).step;
     }
     case KeyRoute::None:
     case KeyRoute::CycleMenu:
@@ -137,8 +137,8 @@ void dispatchKey(Editor& e) {
     case KeyRoute::DeleteCharacter: deleteCharacter(e); return;
     case KeyRoute::ClearToLineEnd: clearToLineEnd(e); return;
     case KeyRoute::ChangePage: changePage(e); return;
-    case KeyRoute::MoveTextCursor: moveTextCursor(e); return;
-    case KeyRoute::MoveCellCursor: moveCellCursor(e); return;
+    case KeyRoute::MoveTextCursor: moveTextCursor(e, *cursorKeyOf(e.st.keyScan)); return;
+    case KeyRoute::MoveCellCursor: moveCellCursor(e, *cursorKeyOf(e.st.keyScan)); return;
     case KeyRoute::PlaceSymbol: placeSymbol(e); return;
     case KeyRoute::MenuCommand: runMenuCommand(e); return;
     case KeyRoute::TypeCharacter: typeCharacter(e, static_cast<uint8_t>(e.st.keyChar)); return;

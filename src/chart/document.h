@@ -33,10 +33,8 @@ struct DocumentPage {
   std::array<DocumentCell, kCells> cells{};
 
   // Cell (row 1..12, column 1..4).
-  DocumentCell& cell(int row, int col) { return cells[static_cast<size_t>(kRows * (col - 1) + row - 1)]; }
-  const DocumentCell& cell(int row, int col) const {
-    return cells[static_cast<size_t>(kRows * (col - 1) + row - 1)];
-  }
+  DocumentCell& cell(int row, int col) { return cells[static_cast<size_t>(cellNumber(row, col) - 1)]; }
+  const DocumentCell& cell(int row, int col) const { return cells[static_cast<size_t>(cellNumber(row, col) - 1)]; }
   bool operator==(const DocumentPage&) const = default;
 };
 

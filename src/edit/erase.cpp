@@ -74,7 +74,7 @@ void eraseCommand(Editor& e) {
       e.st.chartSaved = 0;
       break;
     }
-    if (e.st.keyScan > 0x46) moveCellCursor(e);  // the cursor-key block, Shift or not
+    if (const auto key = cursorKeyOf(e.st.keyScan)) moveCellCursor(e, *key);  // Shift or not
   }
   e.st.markState = 0;
   // The corner mark left colour 0 as the drawing colour; the outlines drawn

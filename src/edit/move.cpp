@@ -95,7 +95,7 @@ void moveCommand(Editor& e) {
     if (e.st.keyScan == kScanEsc) return;
     e.st.chartSaved = 0;
     if (e.st.keyShift != 0) {
-      moveCellCursor(e);
+      if (const auto key = cursorKeyOf(e.st.keyScan)) moveCellCursor(e, *key);
       continue;
     }
     switch (e.st.keyScan) {

@@ -1,7 +1,9 @@
 // A vector page as an SVG document written here: cairo's SVG surface would
 // turn the texts into glyph outlines, and the texts must stay text.
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <string_view>
+#include <system_error>
 #include <numbers>
 
 #include "export/utf8.h"
@@ -14,10 +16,12 @@ namespace {
 void appendNumber(std::string& out, double v) {
   char buffer[32];
   const double rounded = std::round(v * 1000.0) / 1000.0;
-  std::snprintf(buffer, sizeof buffer, "%.3f", rounded == 0.0 ? 0.0 : rounded);
-  std::string s = buffer;
-  while (!s.empty() && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
+  // Three decimals as printf's %.3f writes them, without trailing zeros.
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, rounded == 0.0 ? 0.0 : rounded,
+                                       std::chars_format::fixed, 3);
+  std::string_view s(buffer, ec == std::errc{} ? static_cast<size_t>(end - buffer) : 0);
+  while (!s.empty() && s.back() == '0') s.remove_suffix(1);
+  if (!s.empty() && s.back() == '.') s.remove_suffix(1);
   out += s;
 }
 

@@ -10,6 +10,7 @@
 
 #include "chart/chart_size.h"
 #include "chart/text_line.h"
+#include "drawing/geometry.h"
 #include "model/undo_history.h"
 #include "platform/platform.h"
 #include "platform/raster.h"
@@ -18,42 +19,10 @@
 namespace kestra {
 
 constexpr int kPaletteMenus = 3;
-constexpr int kMenuCommands = 14;
 constexpr int kMessageRow = 11;
 constexpr int kPromptRow = 13;
 
-// Zoom window geometry.
-constexpr int zoomLeft = 8;
-constexpr int zoomRight = 247;
-constexpr int zoomTop = 9;
-constexpr int zoomBottom = 72;
-constexpr int zoomCenterX = 128;
-constexpr int zoomCenterY = 40;
-
 constexpr int kRasterBufferSize = 7680;
-
-// Cell number of (row, column): numbers run down the columns, 1..48.
-constexpr int cellNumber(int row, int col) { return 12 * (col - 1) + row; }
-// Row and column of cell number n.
-constexpr int cellRowOf(int n) { return (n - 1) % kRows + 1; }
-constexpr int cellColOf(int n) { return (n - 1) / kRows + 1; }
-// A cell of the grid or the palette is 90 x 16 pixels.
-constexpr int kCellWidth = 90;
-constexpr int kCellHeight = 16;
-// Top-left pixel of cell (row, column).
-constexpr int cellCornerX(int col) { return 271 + kCellWidth * (col - 1); }
-constexpr int cellCornerY(int row) { return 4 + kCellHeight * (row - 1); }
-// Top-left pixel of palette slot k (1..10, keys F1..F10), and the symbol the
-// slot shows on palette menu m.
-constexpr int paletteCornerX(int k) { return 22 + 124 * ((k - 1) % 2); }
-constexpr int paletteCornerY(int k) { return 109 + 18 * ((k - 1) / 2); }
-constexpr SymbolCode paletteSymbol(int m, int k) { return static_cast<SymbolCode>(10 * (m - 1) + k); }
-
-// A rectangle of cells: columns left..right, rows top..bottom.
-struct CellRect {
-  int left, top, right, bottom;
-};
-constexpr CellRect kWholePage{1, 1, kCols, kRows};
 
 // Symbol grid of a page, indexed [row 1..12][column 1..4].
 using SymbolGrid = std::array<std::array<SymbolCode, kCols + 1>, kRows + 1>;
@@ -92,7 +61,6 @@ struct EditorState {
   TextLine blankLine = TextLine::blank();
   std::string messageText;
   std::string promptText;
-  int16_t yesNoAnswer = 0;
   // Workspace drawing.
   int16_t textCursorX = 0, textCursorY = 0;
   int16_t paletteSlot = 0;
@@ -106,8 +74,6 @@ struct EditorState {
   std::string inputText;
   int16_t diskError = 0;
   std::string chartFileName;
-  // PRINT.
-  int16_t firstPrintPage = 1, lastPrintPage = 1, printFromFiles = 0;
 };
 
 struct Editor {
@@ -137,7 +103,6 @@ struct Editor {
   std::array<uint8_t, kRasterBufferSize> rasterBuffer{};
 
   // Constant and start-up tables.
-  std::array<std::string, kMenuCommands + 1> menuName;
   TextFieldTable fields;
   std::array<std::string, kMaxPages + 1> pageFileName;
   // Page files whose last write failed part-way and could not be put back

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "model/commands.h"
 #include "symbols/catalogue.h"
 
 namespace kestra {
@@ -72,7 +71,7 @@ void buildTables(Editor& e) {
   e.solidCellImage = BlockImage::solid(kCellWidth, kCellHeight);
   e.recoverImage = BlockImage::solid(kCellWidth, kCellHeight);
   e.textCursorImage = BlockImage::solid(8, 8);
-  e.zoomSaveBuffer.rows.reserve(30 * 64);
+  e.zoomSaveBuffer.rows.reserve(kZoomRowBytes * kZoomHeight);
   clearGrid(e);
   for (auto& row : e.erasedSymbol) row.fill(kEmptySymbol);
   for (int n = 1; n <= kRecoverSlot; ++n)
@@ -85,7 +84,6 @@ void buildTables(Editor& e) {
     std::snprintf(name, sizeof name, "P%02d.$$$", i);
     e.pageFileName[i] = name;
   }
-  for (int i = 1; i <= kMenuCommands; ++i) e.menuName[i] = kCommandNames[static_cast<size_t>(i - 1)].name;
   loadTextFieldTable(e.fields);
   e.letterStripImage = letterStrip();
 }

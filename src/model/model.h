@@ -8,8 +8,8 @@ namespace kestra {
 
 // Every field of the editor state gets its start value.
 void initEditorState(Editor& e);
-// Images, empty working page and copies, page-file names, menu names,
-// text-field table and letter strip.
+// Images, empty working page and copies, page-file names, text-field
+// table and letter strip.
 void buildTables(Editor& e);
 // Every cell of the working page becomes kEmptySymbol.
 void clearGrid(Editor& e);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chart/chart_size.h"
+#include "chart/document.h"
 #include "chart/text_line.h"
 #include "symbols/text_fields.h"
 
@@ -27,12 +28,7 @@ constexpr int kUndoSteps = 500;
 constexpr size_t kUndoBytes = size_t{32} << 20;
 
 // One cell as the working page holds it: its code and all six lines.
-struct CellContent {
-  SymbolCode symbol = kEmptySymbol;
-  std::array<TextLine, kLinesPerCell> lines = {TextLine::blank(), TextLine::blank(), TextLine::blank(),
-                                   TextLine::blank(), TextLine::blank(), TextLine::blank()};
-  bool operator==(const CellContent&) const = default;
-};
+using CellContent = DocumentCell;
 
 struct CellChange {
   int16_t cell = 1;  // cell number 1..48

@@ -130,6 +130,13 @@ std::optional<RawKey> pcCharKeyFor(char c, Mods m) {
   return std::nullopt;
 }
 
+uint8_t set1ScanOfUsKey(char us) {
+  if (us != '\0')
+    for (const KeyRow& r : kRows)
+      if (const char* at = std::strchr(r.plain, us)) return static_cast<uint8_t>(r.firstScan + (at - r.plain));
+  return 0x39;
+}
+
 std::optional<RawKey> pcTypedKeyFor(uint32_t codepoint, Mods mods, uint8_t scan) {
   const int ch = unicodeToCp437(codepoint);
   if (ch < 32) return std::nullopt;

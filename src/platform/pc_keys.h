@@ -49,4 +49,14 @@ std::optional<RawKey> pcTypedKeyFor(uint32_t codepoint, Mods mods, uint8_t scan)
 // True when c is typed with Shift on a US keyboard (capitals, "!@#" ...).
 bool pcCharNeedsShift(char c);
 
+// The scan code in set 1 of the physical key that types us unshifted on a
+// US keyboard (a lower-case letter, a digit, a symbol or the space), the
+// code the program gets for characters other layouts put on that key;
+// Space's for any other character. Front ends name their physical keys by
+// that character: one table of codes for all of them.
+uint8_t set1ScanOfUsKey(char us);
+// The extra key beside the left Shift of 102-key keyboards, which a US
+// layout does not have.
+constexpr uint8_t kScanNonUsBackslash = 0x56;
+
 }  // namespace kestra

@@ -11,19 +11,17 @@
 namespace kestra {
 namespace {
 
-constexpr int kBandRowBytes = 120;  // 960 dots
-constexpr int kSlotBytes = 30;      // one zoom picture row, 240 dots
-constexpr int kBandRows = 64;
+constexpr int kSlotBytes = kZoomRowBytes;  // one zoom picture row
 constexpr int kPassRows = 8;
 
 }  // namespace
 
-void captureCellIntoBand(Editor& e, int j) {
-  captureBlock(e.scr, zoomLeft, zoomTop, zoomRight, zoomBottom, e.zoomSaveBuffer);
+void captureCellIntoBand(Screen& s, BlockImage& capture, PrintBand& band, int j) {
+  captureBlock(s, zoomLeft, zoomTop, zoomRight, zoomBottom, capture);
   // The capture fills all 64 rows of 30 bytes; never read past a short one.
-  if (e.zoomSaveBuffer.rows.size() < size_t{kSlotBytes * kBandRows}) e.zoomSaveBuffer.rows.resize(kSlotBytes * kBandRows);
-  const uint8_t* src = e.zoomSaveBuffer.rows.data();
-  uint8_t* dst = e.rasterBuffer.data() + kSlotBytes * (j - 1);
+  if (capture.rows.size() < size_t{kSlotBytes * kBandRows}) capture.rows.resize(kSlotBytes * kBandRows);
+  const uint8_t* src = capture.rows.data();
+  uint8_t* dst = band.data() + kSlotBytes * (j - 1);
   for (int y = 0; y < kBandRows; ++y) {
     std::memcpy(dst, src, kSlotBytes);
     src += kSlotBytes;
@@ -31,12 +29,11 @@ void captureCellIntoBand(Editor& e, int j) {
   }
 }
 
-int printBand(Editor& e) {
-  Printer& printer = e.pf.printer;
+int printBand(const PrintBand& band, Printer& printer, Keyboard& keyboard) {
   // One pass: ESC "L" with its column bytes (when anything is printed), CR LF.
   std::array<uint8_t, 4 + kBandRowBytes * 8 + 2> block;
   for (int p = 0; p < kBandRows / kPassRows; ++p) {
-    const uint8_t* pass = e.rasterBuffer.data() + kBandRowBytes * kPassRows * p;
+    const uint8_t* pass = band.data() + kBandRowBytes * kPassRows * p;
 
     // Width: up to the last byte with a dot in any of the pass's rows.
     int widthBytes = kBandRowBytes;
@@ -51,7 +48,7 @@ int printBand(Editor& e) {
     if (widthBytes > 0) {
       const int width = 8 * widthBytes;
       block[n++] = kPrinterEsc;
-      block[n++] = 'L';
+      block[n++] = kPrinterBitImage;
       block[n++] = static_cast<uint8_t>(width % 256);
       block[n++] = static_cast<uint8_t>(width / 256);
       rowsToColumns(pass, kBandRowBytes, static_cast<size_t>(widthBytes), block.data() + n);
@@ -61,9 +58,13 @@ int printBand(Editor& e) {
     block[n++] = kPrinterLf;
     printer.send(block.data(), n);
 
-    if (const auto key = e.pf.keyboard.pollKey(); key && key->scan == kScanEsc) return 1;
+    if (const auto key = keyboard.pollKey(); key && key->scan == kScanEsc) return 1;
   }
   return 0;
 }
+
+void captureCellIntoBand(Editor& e, int j) { captureCellIntoBand(e.scr, e.zoomSaveBuffer, e.rasterBuffer, j); }
+
+int printBand(Editor& e) { return printBand(e.rasterBuffer, e.pf.printer, e.pf.keyboard); }
 
 }  // namespace kestra

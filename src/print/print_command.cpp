@@ -1,10 +1,9 @@
 #include "print/print_command.h"
 
-#include <initializer_list>
-
 #include "model/keyboard.h"
-#include "platform/printer_codes.h"
-#include "print/print_band.h"
+#include "model/model.h"
+#include "print/page_print.h"
+#include "store/disk_error.h"
 #include "store/input_line.h"
 #include "store/page_commands.h"
 #include "store/page_store.h"
@@ -14,13 +13,6 @@
 
 namespace kestra {
 namespace {
-
-// Sends bytes with the port status tested after each; false at the first failure.
-bool sendCodes(Editor& e, std::initializer_list<uint8_t> bytes) {
-  for (uint8_t b : bytes)
-    if (!e.pf.printer.sendTested(b)) return false;
-  return true;
-}
 
 void reportPrinterNotReady(Editor& e) {
   beep(e);
@@ -54,91 +46,64 @@ class PrintJob {
   bool open_ = true;
 };
 
-enum class PageEnd { Printed, Stopped, PrinterFailed, StoreFailed, DiskFailed };
+enum class PrintEnd { Printed, PrinterFailed, DiskFailed };
 
-// Renders the 48 cells of the working page band by band and sends them.
-PageEnd printWorkingPage(Editor& e) {
-  for (int i = 1; i <= kRows; ++i) {
-    for (int j = 1; j <= kCols; ++j) {
-      e.st.cursorRow = static_cast<int16_t>(i);
-      e.st.cursorCol = static_cast<int16_t>(j);
-      e.st.currentCell = static_cast<int16_t>(cellNumber(i, j));
-      e.st.currentSymbol = e.page.cellSymbol[i][j];
-      drawZoomView(e);
-      captureCellIntoBand(e, j);
-    }
-    if (printBand(e) == 1) return PageEnd::Stopped;
-  }
-  const std::initializer_list<uint8_t> threeLines = {kPrinterCr, kPrinterLf, kPrinterCr, kPrinterLf, kPrinterCr, kPrinterLf};
-  if (!sendCodes(e, threeLines)) return PageEnd::PrinterFailed;
-  return PageEnd::Printed;
-}
-
-// Sends the range; returns how it ended (Printed when every page went out).
-PageEnd sendPages(Editor& e) {
-  if (!sendCodes(e, {kPrinterEsc, '@', kPrinterEsc, 'A', 8})) return PageEnd::PrinterFailed;
+// Sends the range: the working page alone from memory, or else every page
+// read from its file after the current one was stored.
+PrintEnd sendPages(Editor& e, PrintRange range, bool fromFiles) {
+  PrintParts parts{e.scr, e.pf.printer, e.pf.keyboard, e.zoomSaveBuffer, e.rasterBuffer};
+  if (!sendPrinterSetUp(e.pf.printer)) return PrintEnd::PrinterFailed;
   showPrompt(e, "Press Esc to stop.");
 
   e.st.diskError = 0;
-  if (e.st.printFromFiles == 1 && (!storeCurrentPage(e) || e.st.diskError)) return PageEnd::StoreFailed;
-
-  for (int p = e.st.firstPrintPage; p <= e.st.lastPrintPage; ++p) {
-    if (e.st.printFromFiles == 1 && (!fetchPage(e, p) || e.st.diskError)) return PageEnd::DiskFailed;
-    const PageEnd end = printWorkingPage(e);
+  if (fromFiles && (!storeCurrentPage(e) || e.st.diskError)) return PrintEnd::DiskFailed;
+  DocumentPage page = documentPage(e.page);
+  for (int p = range.first; p <= range.last; ++p) {
+    if (fromFiles && (!guarded(e, [&] { page = readStoredPage(e, p); }) || e.st.diskError)) return PrintEnd::DiskFailed;
+    const PageEnd end = printPage(parts, page);
     if (end == PageEnd::Stopped) break;
-    if (end != PageEnd::Printed) return end;
+    if (end == PageEnd::PrinterFailed) return PrintEnd::PrinterFailed;
   }
-  if (!sendCodes(e, {kPrinterEsc, '@'})) return PageEnd::PrinterFailed;
-  return PageEnd::Printed;
+  return sendPrinterReset(e.pf.printer) ? PrintEnd::Printed : PrintEnd::PrinterFailed;
 }
 
 }  // namespace
 
+PrintRange askPrintRange(Editor& e) {
+  PrintRange range;
+  const int count = e.st.pageCount;
+  if (count == 1) return range;
+  range.first = askPageNumber(e, "Starting Page: ");
+  if (range.first < 1) range.first = 1;
+  if (range.first > count) range.first = count;
+  range.last = askPageNumber(e, "Ending Page: ");
+  if (range.last == 0 || range.last > count) range.last = count;
+  return range;
+}
+
 void printCommand(Editor& e) {
   e.st.diskError = 0;
-  int first = 1;
-  int last = 1;
-  if (e.st.pageCount != 1) {
-    first = askPageNumber(e, "Starting Page: ");
-    if (first < 1) first = 1;
-    if (first > e.st.pageCount) first = e.st.pageCount;
-    last = askPageNumber(e, "Ending Page: ");
-    if (last == 0 || last > e.st.pageCount) last = e.st.pageCount;
-  }
-  printPages(e, first, last);
+  const PrintRange range = askPrintRange(e);
+  printPages(e, range.first, range.last);
 }
 
 void printPages(Editor& e, int first, int last) {
-  const int16_t savedCol = e.st.cursorCol;
-  const int16_t savedRow = e.st.cursorRow;
-  const SymbolCode savedSymbol = e.st.currentSymbol;
-  const int16_t savedCell = e.st.currentCell;
   e.st.diskError = 0;
-
-  e.st.firstPrintPage = static_cast<int16_t>(first);
-  e.st.lastPrintPage = static_cast<int16_t>(last);
-  e.st.printFromFiles = (last == e.st.currentPage && last == first) ? 0 : 1;
-  // The working page as it stands: put back afterwards instead of read back.
-  const ChartPage shown = e.page;
+  const bool fromFiles = !(last == e.st.currentPage && last == first);
 
   PrintJob job(e.pf.printer);
-  const PageEnd end = sendPages(e);
-  if (end == PageEnd::PrinterFailed) {
+  const PrintEnd end = sendPages(e, {first, last}, fromFiles);
+  if (end == PrintEnd::PrinterFailed) {
     reportPrinterNotReady(e);
     job.end();
-  } else if (end == PageEnd::StoreFailed || end == PageEnd::DiskFailed) {
+  } else if (end == PrintEnd::DiskFailed) {
     e.pf.printer.discard();
     job.end();
   } else if (!job.end()) {
     reportPrinterNotReady(e);  // the printed pages could not be written out
   }
 
-  // Clean-up: the current page back in memory and the cursor where it was.
-  if (e.st.printFromFiles == 1) e.page = shown;
-  e.st.cursorCol = savedCol;
-  e.st.cursorRow = savedRow;
-  e.st.currentSymbol = savedSymbol;
-  e.st.currentCell = savedCell;
+  // Clean-up: the zoom window shows the current cell again.
   drawZoomView(e);
   toggleTextCursor(e);
 }

@@ -110,9 +110,9 @@ void DotMatrixPrinter::command(uint8_t c) {
     state_ = State::Arguments;
   };
   switch (c) {
-    case '@': reset(); return;
-    case 'A': expect(1, Pending::LineSpacing); return;
-    case 'L': expect(2, Pending::BitImage); return;
+    case kPrinterReset: reset(); return;
+    case kPrinterLineSpacing: expect(1, Pending::LineSpacing); return;
+    case kPrinterBitImage: expect(2, Pending::BitImage); return;
     case 'K': case 'Y': case 'Z':
       warn(commandName(c) + " (a bit-image mode other than 120 dpi) is not supported; skipped with its data");
       expect(2, Pending::SkipCount);

@@ -5,19 +5,13 @@
 namespace kestra {
 
 void newChart(Editor& e) {
-  if (e.st.chartSaved == 0) {
-    askSure(e);
-    if (e.st.yesNoAnswer == 0) return;
-  }
+  if (e.st.chartSaved == 0 && !askSure(e)) return;
   e.st.restartFlag = 1;
   e.pf.display.chartNamed("");
 }
 
 void quitProgram(Editor& e) {
-  if (e.st.chartSaved == 0) {
-    askSure(e);
-    if (e.st.yesNoAnswer == 0) return;
-  }
+  if (e.st.chartSaved == 0 && !askSure(e)) return;
   // Files are opened and closed within each operation: none is open here.
   e.pf.display.setMode(DisplayMode::Text);
   clearScreen(e.scr);

@@ -14,11 +14,10 @@
 
 namespace kestra {
 
-void insertPage(Editor& e) {
+void insertPage(Editor& e, int after) {
   EditorState& st = e.st;
   if (st.pageCount >= kMaxPages) return;
   st.chartSaved = 0;
-  const int after = st.messageText.find("APP") != std::string::npos ? 1 : 0;
   st.diskError = 0;
   if (!storeCurrentPage(e)) return;
 

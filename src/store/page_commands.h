@@ -7,7 +7,9 @@
 
 namespace kestra {
 
-void insertPage(Editor& e);
+// INSERT PAGE (after 0) and APPEND PAGE (after 1): an empty page before or
+// after the current one becomes current.
+void insertPage(Editor& e, int after);
 void deletePage(Editor& e);
 void gotoPage(Editor& e);
 void recoverCell(Editor& e);

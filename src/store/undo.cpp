@@ -6,6 +6,7 @@
 
 #include "model/keyboard.h"
 #include "platform/files.h"
+#include "store/disk_error.h"
 #include "store/page_store.h"
 #include "symbols/text_fields.h"
 #include "ui/prompts.h"
@@ -17,13 +18,13 @@ namespace {
 CellContent cellContent(const Editor& e, int n) {
   CellContent c;
   c.symbol = e.page.cellSymbol[cellRowOf(n)][cellColOf(n)];
-  for (int k = 1; k <= kLinesPerCell; ++k) c.lines[k - 1] = e.page.cellText[n][k];
+  for (int k = 1; k <= kLinesPerCell; ++k) c.line(k) = e.page.cellText[n][k];
   return c;
 }
 
 void putCell(Editor& e, int n, const CellContent& c) {
   e.page.cellSymbol[cellRowOf(n)][cellColOf(n)] = c.symbol;
-  for (int k = 1; k <= kLinesPerCell; ++k) e.page.cellText[n][k] = c.lines[k - 1];
+  for (int k = 1; k <= kLinesPerCell; ++k) e.page.cellText[n][k] = c.line(k);
 }
 
 // Whether two cells are written alike into a page record: the same code and
@@ -32,7 +33,7 @@ bool storedAlike(const Editor& e, const CellContent& a, const CellContent& b) {
   if (a.symbol != b.symbol) return false;
   const int fields = a.symbol >= 1 && a.symbol <= kSymbolCount ? fieldCount(e.fields, a.symbol) : 0;
   for (int k = 0; k < fields; ++k)
-    if (a.lines[static_cast<size_t>(k)] != b.lines[static_cast<size_t>(k)]) return false;
+    if (a.text[static_cast<size_t>(k)] != b.text[static_cast<size_t>(k)]) return false;
   return true;
 }
 
@@ -50,6 +51,16 @@ std::shared_ptr<const PageCopy> pageCopyOf(CellAt cellAt) {
 
 std::shared_ptr<const PageCopy> copyOfPage(const Editor& e) {
   return pageCopyOf([&](int n) { return cellContent(e, n); });
+}
+
+std::shared_ptr<const PageCopy> copyOfPage(const DocumentPage& page) {
+  return pageCopyOf([&](int n) { return page.cells[static_cast<size_t>(n - 1)]; });
+}
+
+DocumentPage documentOf(const PageCopy& copy) {
+  DocumentPage page;
+  for (const auto& [n, c] : copy.cells) page.cells[static_cast<size_t>(n - 1)] = c;
+  return page;
 }
 
 void putPage(Editor& e, const PageCopy& page) {
@@ -83,18 +94,17 @@ std::shared_ptr<const ChartCopy> copyOfChart(Editor& e, const ChartCopy* like) {
   chart->currentPage = e.st.currentPage;
   chart->pageFileName = e.pageFileName;
   chart->pages.resize(static_cast<size_t>(e.st.pageCount) + 1);
-  const ChartPage kept = e.page;
   for (int p = 1; p <= e.st.pageCount; ++p) {
-    const bool fromFile = p != e.st.currentPage;
-    if (fromFile) {
+    std::shared_ptr<const PageCopy> page;
+    if (p == e.st.currentPage) {
+      page = copyOfPage(e);
+    } else {
       try {
-        readPageFile(e, p);  // leaves the working page as it was when it fails
+        page = copyOfPage(readStoredPage(e, p));
       } catch (const DiskFailure&) {
         continue;
       }
     }
-    std::shared_ptr<const PageCopy> page = copyOfPage(e);
-    if (fromFile) e.page = kept;
     if (like && p < static_cast<int>(like->pages.size()) && like->pages[static_cast<size_t>(p)] &&
         like->pages[static_cast<size_t>(p)]->cells == page->cells)
       page = like->pages[static_cast<size_t>(p)];
@@ -393,26 +403,21 @@ bool applyDelete(Editor& e, const UndoStep& s, bool back) {
 // chart left (which is the chart shown) has its page files written back.
 bool putChart(Editor& e, const ChartCopy& chart, const ChartCopy& left) {
   e.st.diskError = 0;
-  const ChartPage kept = e.page;
   for (int p = 1; p <= chart.pageCount; ++p) {
     const PageCopy* page = chart.pages[static_cast<size_t>(p)].get();
     if (p == chart.currentPage || !page) continue;
-    putPage(e, *page);
-    if (storePage(e, chart.pageFileName[static_cast<size_t>(p)])) continue;
+    if (guarded(e, [&] { writePageFile(e, chart.pageFileName[static_cast<size_t>(p)], documentOf(*page)); })) continue;
     for (int q = 1; q <= left.pageCount; ++q) {
       const PageCopy* back = left.pages[static_cast<size_t>(q)].get();
       if (q == e.st.currentPage || !back) continue;  // the current page is the working page
-      putPage(e, *back);
       try {
-        writePageFile(e, left.pageFileName[static_cast<size_t>(q)]);
+        writePageFile(e, left.pageFileName[static_cast<size_t>(q)], documentOf(*back));
       } catch (const DiskFailure&) {
         // Reported once already, by the failure that stopped the undo.
       }
     }
-    e.page = kept;
     return false;
   }
-  e.page = kept;
   e.pageFileName = chart.pageFileName;
   e.st.pageCount = chart.pageCount;
   e.st.currentPage = chart.currentPage;

@@ -11,7 +11,8 @@
 namespace kestra {
 namespace {
 
-enum CellStep { kNoStep = 0, kStepHome, kStepUp, kStepLeft, kStepRight, kStepEnd, kStepDown };
+constexpr int kNoStep = 0;
+constexpr std::string_view kCursorScans = "GHKMOP";  // in the order of CursorKey
 
 // Position 1..n of the character whose code is c, 0 when it is not there.
 int positionIn(std::string_view chars, int c) {
@@ -22,33 +23,33 @@ int positionIn(std::string_view chars, int c) {
 // The four cursor fields change together and wrap inside the row or column.
 void stepCell(EditorState& st, int step) {
   switch (step) {
-    case kStepLeft:
+    case static_cast<int>(CursorKey::Left):
       st.cellX = static_cast<int16_t>(st.cellX - kCellWidth);
       if (st.cellX < cellCornerX(1)) st.cellX = cellCornerX(kCols);
       if (--st.cursorCol < 1) st.cursorCol = kCols;
       break;
-    case kStepRight:
+    case static_cast<int>(CursorKey::Right):
       st.cellX = static_cast<int16_t>(st.cellX + kCellWidth);
       if (st.cellX > cellCornerX(kCols)) st.cellX = cellCornerX(1);
       if (++st.cursorCol > kCols) st.cursorCol = 1;
       break;
-    case kStepUp:
+    case static_cast<int>(CursorKey::Up):
       st.cellY = static_cast<int16_t>(st.cellY - kCellHeight);
       if (st.cellY < cellCornerY(1)) st.cellY = cellCornerY(kRows);
       if (--st.cursorRow < 1) st.cursorRow = kRows;
       break;
-    case kStepDown:
+    case static_cast<int>(CursorKey::Down):
       st.cellY = static_cast<int16_t>(st.cellY + kCellHeight);
       if (st.cellY > cellCornerY(kRows)) st.cellY = cellCornerY(1);
       if (++st.cursorRow > kRows) st.cursorRow = 1;
       break;
-    case kStepHome:
+    case static_cast<int>(CursorKey::Home):
       st.cellX = cellCornerX(1);
       st.cellY = cellCornerY(1);
       st.cursorCol = 1;
       st.cursorRow = 1;
       break;
-    case kStepEnd:
+    case static_cast<int>(CursorKey::End):
       st.cellX = cellCornerX(kCols);
       st.cellY = cellCornerY(kRows);
       st.cursorCol = kCols;
@@ -103,9 +104,14 @@ int16_t lastField(const Editor& e, int s) {
 
 }  // namespace
 
-void moveCellCursor(Editor& e) {
-  int step = positionIn("GHKMOP", e.st.keyScan);
-  if (step == kNoStep) return;
+std::optional<CursorKey> cursorKeyOf(int scan) {
+  const int at = positionIn(kCursorScans, scan);
+  if (at == 0) return std::nullopt;
+  return static_cast<CursorKey>(at);
+}
+
+void moveCellCursor(Editor& e, CursorKey key) {
+  int step = static_cast<int>(key);
   toggleTextCursor(e);
   while (step != kNoStep) {
     toggleCellHighlight(e);
@@ -136,11 +142,10 @@ void stepTextCursorLeft(Editor& e) {
   }
 }
 
-void moveTextCursor(Editor& e) {
+void moveTextCursor(Editor& e, CursorKey key) {
   EditorState& st = e.st;
-  const int d = positionIn("KMHPGO", st.keyScan);
   const SymbolCode s = st.currentSymbol;
-  if (d == 0 || !takesText(e.fields, s)) return;
+  if (!takesText(e.fields, s)) return;
   const auto& row = e.fields.fieldRow[s];
   const auto& col = e.fields.fieldCol[s];
   int16_t& f = st.currentField;
@@ -150,31 +155,31 @@ void moveTextCursor(Editor& e) {
     if (st.textCol < col[f]) st.textCol = col[f];
     st.textRow = row[f];
   };
-  switch (d) {
-    case 1:  // Left
+  switch (key) {
+    case CursorKey::Left:
       stepTextCursorLeft(e);
       break;
-    case 2:  // Right
+    case CursorKey::Right:
       if (++st.textCol > lastColumn(e, s, f)) {
         if (++f > 6 || row[f] == 0) f = 1;
         st.textRow = row[f];
         st.textCol = col[f];
       }
       break;
-    case 3:  // Up
+    case CursorKey::Up:
       if (--f == 0) f = lastField(e, s);
       fitColumn();
       break;
-    case 4:  // Down
+    case CursorKey::Down:
       if (++f > 6 || row[f] == 0) f = 1;
       fitColumn();
       break;
-    case 5:  // Home
+    case CursorKey::Home:
       f = 1;
       st.textRow = row[1];
       st.textCol = col[1];
       break;
-    case 6:  // End
+    case CursorKey::End:
       st.textCol = static_cast<int16_t>(lastColumn(e, s, f));
       break;
   }

@@ -35,7 +35,7 @@ void printPromptText(Editor& e, std::string text) {
   writeText(e.scr, kPromptRow, kTextFrom, e.st.promptText, false);
 }
 
-void askSure(Editor& e) {
+bool askSure(Editor& e) {
   constexpr std::string_view kAnswers = "xYyNn";
   showPrompt(e, "Are you sure (Y/N)?");
   for (;;) {
@@ -46,8 +46,7 @@ void askSure(Editor& e) {
       beep(e);
       continue;
     }
-    e.st.yesNoAnswer = at <= 2 ? 1 : 0;
-    return;
+    return at <= 2;
   }
 }
 

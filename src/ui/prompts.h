@@ -16,7 +16,7 @@ void showPrompt(Editor& e, std::string text);
 void clearPromptLine(Editor& e);
 // Shows text on the prompt line without blanking it first.
 void printPromptText(Editor& e, std::string text);
-// "Are you sure (Y/N)?"; sets yesNoAnswer.
-void askSure(Editor& e);
+// "Are you sure (Y/N)?"; true for Y, false for N.
+bool askSure(Editor& e);
 
 }  // namespace kestra

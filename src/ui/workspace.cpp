@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "symbols/draw.h"
+#include "drawing/cell_drawing.h"
 #include "ui/cursor.h"
 #include "ui/prompts.h"
 
@@ -65,12 +65,7 @@ void drawPalette(Editor& e) {
   }
 }
 
-void drawCellSymbol(Editor& e, int x, int y, SymbolCode code) {
-  placeBlock(e.scr, x, y, e.solidCellImage, PlaceMode::InvertedCopy);
-  // The empty cell shows nothing; a code outside the catalogue is shown empty.
-  if (code < 1 || code >= kEmptySymbol) return;
-  drawCellOutline(e.scr, code, x, y);
-}
+void drawCellSymbol(Editor& e, int x, int y, SymbolCode code) { drawCellForm(e.scr, x, y, code); }
 
 void redrawCells(Editor& e, CellRect cells) {
   e.st.redrawLeft = static_cast<int16_t>(cells.left);

@@ -190,13 +190,11 @@ const Command kCommands[] = {
     {"PgUp", [](Rig& r) { pageKey(r, kScanPgUp); }},
     {"INSERT PAGE",
      [](Rig& r) {
-       r.e.st.messageText = "INSERT PAGE";
-       insertPage(r.e);
+       insertPage(r.e, 0);
      }},
     {"APPEND PAGE",
      [](Rig& r) {
-       r.e.st.messageText = "APPEND PAGE";
-       insertPage(r.e);
+       insertPage(r.e, 1);
      }},
     {"DELETE PAGE", [](Rig& r) { deletePage(r.e); }},
     {"GOTO PAGE",

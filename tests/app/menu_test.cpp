@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/menu.h"
-#include "model/commands.h"
+#include "app/commands.h"
 #include "platform/pc_keys.h"
+#include "support/temp_folder.h"
 #include "support/test_platform.h"
 
 namespace kestra {
@@ -30,12 +32,44 @@ TEST(MenuTable, AltAndTheFirstLetterOfEachNameChooseIt) {
   test::TestEditor t;
   t.start();
   for (int n = 1; n <= kMenuCommands; ++n) {
-    const std::string& name = t.e.menuName[static_cast<size_t>(n)];
+    const std::string name(command(n).name);
     SCOPED_TRACE(name);
     const auto key = pcCharKeyFor(static_cast<char>(std::tolower(name[0])), Mods{.alt = true});
     ASSERT_TRUE(key);
     EXPECT_EQ(key->ch, 0);
     EXPECT_EQ(commandForScan(key->scan), n);
+  }
+}
+
+TEST(MenuTable, NamesInMenuOrderWithWhatUndoMakesOfThem) {
+  const struct {
+    const char* name;
+    StepKind step;
+  } rows[] = {
+      {"QUIT", StepKind::None},         {"ERASE", StepKind::Cells},       {"RECOVER", StepKind::Cells},
+      {"UNERASE", StepKind::Cells},     {"INSERT PAGE", StepKind::Pages}, {"PRINT", StepKind::None},
+      {"APPEND PAGE", StepKind::Pages}, {"SAVE", StepKind::None},         {"DELETE PAGE", StepKind::Pages},
+      {"FILES", StepKind::None},        {"GOTO PAGE", StepKind::None},    {"LOAD", StepKind::Chart},
+      {"NEW", StepKind::Chart},         {"MOVE", StepKind::Cells},
+  };
+  static_assert(std::size(rows) == kMenuCommands);
+  for (int n = 1; n <= kMenuCommands; ++n) {
+    EXPECT_EQ(command(n).name, rows[n - 1].name);
+    EXPECT_EQ(command(n).step, rows[n - 1].step) << rows[n - 1].name;
+    EXPECT_NE(command(n).run, nullptr);
+  }
+}
+
+// INSERT PAGE and APPEND PAGE are told apart by their rows, not by the message line.
+TEST(MenuTable, InsertAndAppendPageComeInBeforeAndAfterTheCurrentPage) {
+  for (const int n : {5, 7}) {
+    test::InTempFolder folder;  // the page files
+    test::TestEditor t;
+    t.start();
+    t.e.st.messageText = "neither";
+    command(n).run(t.e);
+    EXPECT_EQ(t.e.st.pageCount, 2);
+    EXPECT_EQ(t.e.st.currentPage, n == 5 ? 1 : 2) << command(n).name;
   }
 }
 

@@ -35,8 +35,6 @@ TEST(Model, StartUpGivesEmptyPageAndStartValues) {
   EXPECT_EQ(e.st.chartSaved, 1);
   EXPECT_EQ(e.pageFileName[1], "P01.$$$");
   EXPECT_EQ(e.pageFileName[20], "P20.$$$");
-  EXPECT_EQ(e.menuName[5], "INSERT PAGE");
-  EXPECT_EQ(e.menuName[14], "MOVE");
   EXPECT_EQ(e.letterStripImage.width, 189);
   EXPECT_EQ(e.letterStripImage.height, 7);
   EXPECT_EQ(e.solidCellImage.storedSize(), 4 + 12 * 16);

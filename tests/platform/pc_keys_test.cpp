@@ -135,5 +135,21 @@ TEST(PcKeys, ShiftBitsAndImpliedShift) {
   for (char c : std::string("abz1234567890-=[];'`\\,./ ")) EXPECT_FALSE(pcCharNeedsShift(c)) << c;
 }
 
+// The one table of physical keys' codes the front ends map through: each
+// key named by its unshifted US character has the code that character's key
+// gives, and anything else is Space's key.
+TEST(PcKeys, Set1ScanOfAUsKeyIsTheCodeItsCharacterGives) {
+  const std::string keys = "1234567890-=qwertyuiop[]asdfghjkl;'`\\zxcvbnm,./ ";
+  for (const char c : keys) {
+    const auto raw = pcCharKeyFor(c, Mods{});
+    ASSERT_TRUE(raw) << c;
+    EXPECT_EQ(set1ScanOfUsKey(c), raw->scan) << c;
+  }
+  const std::pair<char, int> pinned[] = {{'1', 0x02}, {'=', 0x0D}, {'q', 0x10}, {']', 0x1B}, {'a', 0x1E},
+                                         {'`', 0x29}, {'\\', 0x2B}, {'z', 0x2C}, {'/', 0x35}, {' ', 0x39}};
+  for (const auto& [c, scan] : pinned) EXPECT_EQ(set1ScanOfUsKey(c), scan) << c;
+  for (const char c : {'\0', 'Q', '!', '~', '\t'}) EXPECT_EQ(set1ScanOfUsKey(c), 0x39) << int{c};
+}
+
 }  // namespace
 }  // namespace kestra

@@ -71,12 +71,14 @@ void expectCursorAt(const Editor& e, int row, int col) {
 TEST(PrintCommand, OnePageChartPrintsWithoutAQuestion) {
   for (const bool filled : {false, true}) {
     SCOPED_TRACE(filled ? "filled page" : "empty page");
+    ScratchDir dir;
     PrintRig rig;  // no keys: a question would throw OutOfKeys
+    pageFilesIn(rig.e, dir);
     if (filled) fillPage(rig.e, 1);
     placeCursorCell(rig.e, 5, 3);
     printCommand(rig.e);
     expectWholePages(rig.recorder.bytes, 1);
-    EXPECT_EQ(rig.e.st.printFromFiles, 0);
+    EXPECT_EQ(dir.fileCount(), 0u) << "printed from memory";
     EXPECT_EQ(rig.recorder.begins, 1);
     EXPECT_EQ(rig.recorder.ends, 1);
     EXPECT_EQ(rig.e.st.promptText, "Press Esc to stop.");
@@ -105,10 +107,11 @@ TEST(PrintCommand, PageRangeAnswersAreClamped) {
       else
         rig.answer(a);
     }
-    printCommand(rig.e);
+    const PrintRange range = askPrintRange(rig.e);
     EXPECT_TRUE(rig.keyboard.keys.empty()) << "both questions asked";
-    EXPECT_EQ(rig.e.st.firstPrintPage, c.first);
-    EXPECT_EQ(rig.e.st.lastPrintPage, c.last);
+    EXPECT_EQ(range.first, c.first);
+    EXPECT_EQ(range.last, c.last);
+    printPages(rig.e, range.first, range.last);
     const int pages = c.last >= c.first ? c.last - c.first + 1 : 0;
     if (pages == 0) {
       EXPECT_EQ(rig.recorder.bytes, (std::vector<uint8_t>{27, '@', 27, 'A', 8, 27, '@'}));
@@ -139,7 +142,6 @@ TEST(PrintPages, CurrentPageAloneComesFromMemory) {
   rig.e.st.currentPage = 2;
   fillPage(rig.e, 5);
   printPages(rig.e, 2, 2);
-  EXPECT_EQ(rig.e.st.printFromFiles, 0);
   EXPECT_EQ(dir.fileCount(), 0u) << "no page file written or needed";
   EXPECT_EQ(rig.tone.tones.size(), 0u);
   expectWholePages(rig.recorder.bytes, 1);

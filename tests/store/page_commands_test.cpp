@@ -42,9 +42,8 @@ TEST_F(PageCommands, InsertAndAppendRotateTheTableAroundTheCurrentPage) {
     ASSERT_TRUE(fetchPage(t.e, 2));
     t.e.page.cellSymbol[5][2] = Process;  // an unsaved change of page 2
     const PageImage page2 = pageImage();
-    t.e.st.messageText = c.command;
     t.e.st.cursorRow = 4;
-    insertPage(t.e);
+    insertPage(t.e, c.newPage == 3 ? 1 : 0);
 
     std::vector<std::string> expected;
     for (int i : c.order) expected.push_back(startNames()[static_cast<size_t>(i - 1)]);
@@ -62,17 +61,15 @@ TEST_F(PageCommands, InsertAndAppendRotateTheTableAroundTheCurrentPage) {
 
 TEST_F(PageCommands, InsertAtTwentyPagesDoesNothingAtAll) {
   buildChart(19);
-  t.e.st.messageText = "INSERT PAGE";
-  insertPage(t.e);
+  insertPage(t.e, 0);
   EXPECT_EQ(t.e.st.pageCount, 20);
   t.e.st.chartSaved = 1;
   const auto table = names(t.e);
   const PageImage page = pageImage();
   const int currentPage = t.e.st.currentPage;
-  for (const char* command : {"INSERT PAGE", "APPEND PAGE"}) {
-    t.e.st.messageText = command;
+  for (const int after : {0, 1}) {
     t.tone.tones.clear();
-    insertPage(t.e);
+    insertPage(t.e, after);
     EXPECT_EQ(t.e.st.pageCount, 20);
     EXPECT_EQ(t.e.st.currentPage, currentPage);
     EXPECT_EQ(names(t.e), table);
@@ -84,8 +81,7 @@ TEST_F(PageCommands, InsertAtTwentyPagesDoesNothingAtAll) {
 
 TEST_F(PageCommands, InsertOnPageOneShiftsEveryPageUp) {
   buildChart(3);
-  t.e.st.messageText = "INSERT PAGE";
-  insertPage(t.e);
+  insertPage(t.e, 0);
   EXPECT_EQ(t.e.st.currentPage, 1);
   for (int p = 2; p <= 4; ++p) EXPECT_EQ(storedPage(p), filledImage(p - 1)) << p;
 }
@@ -94,9 +90,8 @@ TEST_F(PageCommands, InsertStopsWhenTheCurrentPageCannotBeStored) {
   t.e.pageFileName[1] = "no-such-folder/P01.$$$";
   fillPage(1);
   const PageImage page = pageImage();
-  t.e.st.messageText = "APPEND PAGE";
   anyKey();
-  insertPage(t.e);
+  insertPage(t.e, 1);
   EXPECT_EQ(t.e.st.messageText, "DISK ERROR");
   EXPECT_EQ(t.e.st.pageCount, 1);
   EXPECT_EQ(t.e.pageFileName[2], "P02.$$$");
@@ -157,8 +152,7 @@ TEST_F(PageCommands, TableStaysAPermutationAndPagesKeepTheirContent) {
     const int op = static_cast<int>(random() % 4);
     const int cur = t.e.st.currentPage;
     if (op <= 1) {
-      t.e.st.messageText = op == 0 ? "INSERT PAGE" : "APPEND PAGE";
-      insertPage(t.e);
+      insertPage(t.e, op);
       if (static_cast<int>(model.size()) < kMaxPages) {
         model.insert(model.begin() + (cur - 1 + op), nextMark);
         markPage(nextMark++);
@@ -303,8 +297,7 @@ TEST_F(PageCommands, RecoverAfterInsertPageBringsBackSymbolWithBlankTexts) {
   t.e.page.cellText[1][1] = TextLine::of("X     gone");
   const auto picture = cellPixels(t.e);
   pressSymbolKey(t.e, kScanF1 + 2);
-  t.e.st.messageText = "INSERT PAGE";
-  insertPage(t.e);
+  insertPage(t.e, 0);
   ASSERT_EQ(t.e.page.cellSymbol[1][1], kEmptySymbol);
   recoverCell(t.e);
   EXPECT_EQ(t.e.page.cellSymbol[1][1], placed);

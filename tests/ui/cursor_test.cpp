@@ -101,10 +101,12 @@ TEST(CellCursor, OtherKeysDoNothing) {
   test::TestEditor t;
   t.start();
   const Screen before = t.screen;
-  for (int scan : {kScanPgUp, kScanIns, 0x1E, 0}) {
-    t.e.st.keyScan = static_cast<int16_t>(scan);
-    moveCellCursor(t.e);
-  }
+  // Only the six cursor keys stand for a step; any other key moves nothing.
+  const std::pair<int, CursorKey> steps[] = {{kScanHome, CursorKey::Home}, {kScanUp, CursorKey::Up},
+                                             {kScanLeft, CursorKey::Left}, {kScanRight, CursorKey::Right},
+                                             {kScanEnd, CursorKey::End},   {kScanDown, CursorKey::Down}};
+  for (const auto& [scan, key] : steps) EXPECT_EQ(cursorKeyOf(scan), key) << scan;
+  for (int scan : {kScanPgUp, kScanIns, 0x1E, 0, kScanKeypad5, 0x49, 0x51}) EXPECT_FALSE(cursorKeyOf(scan)) << scan;
   expectCursorAt(t.e, 1, 1);
   EXPECT_EQ(areaDiff(t.screen, before, 0, 0, 639, 199), 0);
   EXPECT_TRUE(t.tone.tones.empty());
@@ -497,8 +499,7 @@ TEST(SymbolKeys, TextCursorGoesToTheFirstFieldOfTheNewSymbol) {
   placeSymbol(t.e);
   EXPECT_EQ(t.e.st.textRow, 5);
   EXPECT_EQ(t.e.st.textCol, 6);
-  t.e.st.keyScan = kScanDown;
-  moveTextCursor(t.e);
+  moveTextCursor(t.e, CursorKey::Down);
   t.e.st.keyScan = 0x5F;  // Ctrl+F2: terminal end, field 1 at 6/8
   placeSymbol(t.e);
   EXPECT_EQ(t.e.st.currentField, 1);

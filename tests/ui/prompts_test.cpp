@@ -60,10 +60,8 @@ TEST(AskSure, AnswersAndRefusals) {
     SCOPED_TRACE(c.keys);
     test::TestEditor t;
     t.start();
-    t.e.st.yesNoAnswer = static_cast<int16_t>(1 - c.answer);
     t.type(c.keys);
-    askSure(t.e);
-    EXPECT_EQ(t.e.st.yesNoAnswer, c.answer);
+    EXPECT_EQ(askSure(t.e), c.answer == 1);
     EXPECT_EQ(t.tone.tones, Tones(static_cast<size_t>(c.beeps), kBeep));
     EXPECT_TRUE(t.keyboard.keys.empty());
     EXPECT_EQ(t.e.st.promptText, "Are you sure (Y/N)?");
@@ -77,8 +75,7 @@ TEST(AskSure, KeysWithoutCharacterBeep) {
   t.key(0, 0x15);  // Alt+Y: scan of Y, no character
   t.key(0, 0x3B);  // F1
   t.type("N");
-  askSure(t.e);
-  EXPECT_EQ(t.e.st.yesNoAnswer, 0);
+  EXPECT_FALSE(askSure(t.e));
   EXPECT_EQ(t.tone.tones, (Tones{kBeep, kBeep}));
 }
 

@@ -13,7 +13,7 @@
 namespace kestra {
 
 // Pages first..last (0, 0: every page) as PRINT draws them, kept as shapes
-// and text. Throws RenderFailure as printChartFile does.
+// and text (nothing is printed). Throws RenderFailure as printChartFile does.
 std::vector<VectorPage> vectorChartPages(const std::string& chart, int first, int last);
 
 // The flow graph of pages first..last (0, 0: every page). Throws RenderFailure.

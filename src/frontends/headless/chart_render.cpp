@@ -8,20 +8,17 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <system_error>
 #include <utility>
 
 #include "chart/chart_file.h"
-#include "frontends/headless/scratch_page_files.h"
 #include "frontends/headless/unattended.h"
-#include "model/editor.h"
-#include "model/model.h"
 #include "platform/file_calls.h"
 #include "platform/files.h"
-#include "print/print_command.h"
+#include "print/page_print.h"
 #include "printer/memory_printer.h"
-#include "store/page_store.h"
 
 namespace kestra {
 
@@ -55,31 +52,28 @@ void fillInRange(const ChartDocument& doc, const std::string& chart, int& first,
                         "; there is no page " + std::to_string(last)};
 }
 
+std::vector<uint8_t> printDocument(const ChartDocument& doc, int first, int last, DrawSink* sink) {
+  Screen screen;
+  screen.sink = sink;
+  MemoryPrinter printer;
+  UnattendedKeyboard keyboard;
+  BlockImage capture;
+  PrintBand band{};
+  PrintParts parts{screen, printer, keyboard, capture, band};
+  const std::span<const DocumentPage> pages(doc.pages);
+  printer.begin();
+  if (first >= 1 && last >= first && last <= doc.pageCount())
+    printDocumentPages(parts, pages.subspan(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1)));
+  else
+    printDocumentPages(parts, {});
+  printer.end();
+  return std::move(printer.bytes);
+}
+
 std::vector<uint8_t> printChartFile(const std::string& chart, int first, int last, DrawSink* sink) {
   const ChartDocument doc = openChartDocument(chart);
   fillInRange(doc, chart, first, last);
-  UnattendedEditor<MemoryPrinter> u;
-  Editor& e = u.e;
-  ScratchPageFiles scratch(e);
-  // Into page files of the scratch folder, as LOAD into a new one-page chart
-  // would, with page 1 in the working page.
-  try {
-    for (int p = 1; p <= doc.pageCount(); ++p) writePageFile(e, e.pageFileName[p], doc.page(p));
-  } catch (const DiskFailure&) {
-    throw RenderFailure{"a scratch page file could not be written"};
-  }
-  e.st.pageCount = static_cast<int16_t>(doc.pageCount());
-  e.st.currentPage = 1;
-  putDocumentPage(e.page, doc.page(1));
-  u.screen.sink = sink;
-  try {
-    printPages(e, first, last);
-  } catch (const NobodyAtKeyboard&) {
-    throw RenderFailure{"the print stopped on a question (a scratch page file could not be read)"};
-  }
-  u.screen.sink = nullptr;
-  if (e.st.diskError) throw RenderFailure{"a scratch page file could not be written or read"};
-  return std::move(u.printer.bytes);
+  return printDocument(doc, first, last, sink);
 }
 
 void feedPrinterStream(const std::string& path, DotMatrixPrinter& paper) {

@@ -1,7 +1,6 @@
-// Rendering without a window: a chart file read into a document, and printed
-// by the program's own PRINT routines into a printer in memory, on a screen
-// nobody sees, with its page files in a scratch folder, so the user's folder
-// is left alone.
+// Rendering without a window: a chart file read into a document and printed
+// by the program's own page printing into a printer in memory, on a screen
+// nobody sees; the user's folder is left alone.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +18,8 @@ struct RenderFailure {
   std::string message;
 };
 
+// The printer bytes of pages first..last of a document, as PRINT sends them.
+std::vector<uint8_t> printDocument(const ChartDocument& doc, int first, int last, DrawSink* sink = nullptr);
 // The printer bytes of pages first..last of a chart file (0, 0: every page).
 // Throws RenderFailure for a file that is not a readable chart. A sink, when
 // given, hears every primitive the print draws.

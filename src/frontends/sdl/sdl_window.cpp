@@ -20,6 +20,31 @@ namespace kestra {
 void showRefusalWindow(const std::string& title, const std::string& text) {
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
 }
+// The physical key named by what it types unshifted on a US layout, for
+// characters typed on keys that layout does not have; 0 for any other key.
+char usCharOfScancode(SDL_Scancode sc) {
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return static_cast<char>('1' + (sc - SDL_SCANCODE_1));
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return static_cast<char>('a' + (sc - SDL_SCANCODE_A));
+  static const struct {
+    SDL_Scancode sdl;
+    char us;
+  } table[] = {
+      {SDL_SCANCODE_0, '0'},
+      {SDL_SCANCODE_LEFTBRACKET, '['}, {SDL_SCANCODE_RIGHTBRACKET, ']'}, {SDL_SCANCODE_SEMICOLON, ';'},
+      {SDL_SCANCODE_APOSTROPHE, '\''}, {SDL_SCANCODE_GRAVE, '`'}, {SDL_SCANCODE_BACKSLASH, '\\'},
+      {SDL_SCANCODE_COMMA, ','}, {SDL_SCANCODE_PERIOD, '.'}, {SDL_SCANCODE_SLASH, '/'},
+      {SDL_SCANCODE_MINUS, '-'}, {SDL_SCANCODE_EQUALS, '='}, {SDL_SCANCODE_SPACE, ' '},
+  };
+  for (const auto& t : table)
+    if (t.sdl == sc) return t.us;
+  return 0;
+}
+
+uint8_t set1Scan(SDL_Scancode sc) {
+  if (sc == SDL_SCANCODE_NONUSBACKSLASH) return kScanNonUsBackslash;
+  return set1ScanOfUsKey(usCharOfScancode(sc));
+}
+
 namespace {
 
 // While the program is busy, the window is repainted at most this often.
@@ -52,33 +77,6 @@ int quietly(F f) {
   }
   if (null >= 0) close(null);
   return result;
-}
-
-// Scan code of the physical key in set 1, for characters typed on keys the
-// US layout does not know.
-uint8_t set1Scan(SDL_Scancode sc) {
-  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0) return static_cast<uint8_t>(0x02 + (sc - SDL_SCANCODE_1));
-  static const struct {
-    SDL_Scancode sdl;
-    uint8_t pc;
-  } table[] = {
-      {SDL_SCANCODE_Q, 0x10},         {SDL_SCANCODE_W, 0x11},          {SDL_SCANCODE_E, 0x12},
-      {SDL_SCANCODE_R, 0x13},         {SDL_SCANCODE_T, 0x14},          {SDL_SCANCODE_Y, 0x15},
-      {SDL_SCANCODE_U, 0x16},         {SDL_SCANCODE_I, 0x17},          {SDL_SCANCODE_O, 0x18},
-      {SDL_SCANCODE_P, 0x19},         {SDL_SCANCODE_LEFTBRACKET, 0x1A}, {SDL_SCANCODE_RIGHTBRACKET, 0x1B},
-      {SDL_SCANCODE_A, 0x1E},         {SDL_SCANCODE_S, 0x1F},          {SDL_SCANCODE_D, 0x20},
-      {SDL_SCANCODE_F, 0x21},         {SDL_SCANCODE_G, 0x22},          {SDL_SCANCODE_H, 0x23},
-      {SDL_SCANCODE_J, 0x24},         {SDL_SCANCODE_K, 0x25},          {SDL_SCANCODE_L, 0x26},
-      {SDL_SCANCODE_SEMICOLON, 0x27}, {SDL_SCANCODE_APOSTROPHE, 0x28}, {SDL_SCANCODE_GRAVE, 0x29},
-      {SDL_SCANCODE_BACKSLASH, 0x2B}, {SDL_SCANCODE_Z, 0x2C},          {SDL_SCANCODE_X, 0x2D},
-      {SDL_SCANCODE_C, 0x2E},         {SDL_SCANCODE_V, 0x2F},          {SDL_SCANCODE_B, 0x30},
-      {SDL_SCANCODE_N, 0x31},         {SDL_SCANCODE_M, 0x32},          {SDL_SCANCODE_COMMA, 0x33},
-      {SDL_SCANCODE_PERIOD, 0x34},    {SDL_SCANCODE_SLASH, 0x35},      {SDL_SCANCODE_NONUSBACKSLASH, 0x56},
-      {SDL_SCANCODE_MINUS, 0x0C},     {SDL_SCANCODE_EQUALS, 0x0D},     {SDL_SCANCODE_SPACE, 0x39},
-  };
-  for (const auto& t : table)
-    if (t.sdl == sc) return t.pc;
-  return 0x39;
 }
 
 // Keys that never type text, by their SDL key code.

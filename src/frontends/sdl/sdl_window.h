@@ -21,6 +21,12 @@ namespace kestra {
 
 class SdlAudio;
 
+// A physical key, by SDL's scan code: the character it types unshifted on a
+// US layout (0 for a key that types none there), and its scan code in set 1
+// (Space's for a key that types no character).
+char usCharOfScancode(SDL_Scancode sc);
+uint8_t set1Scan(SDL_Scancode sc);
+
 // A small window with a message and an OK button, for a refusal to start;
 // nothing when no display can be opened.
 void showRefusalWindow(const std::string& title, const std::string& text);

@@ -27,28 +27,32 @@ constexpr NamedKey kNamed[] = {
     {"F8", PcKey::F8},              {"F9", PcKey::F9},                {"F10", PcKey::F10},
 };
 
-// The physical keys that type characters: their scan code in set 1 and
-// what they type on a US keyboard.
+// The physical keys that type characters, named by what they type
+// unshifted on a US layout (their scan codes come from that character).
 struct TypingKey {
   std::string_view code;
-  uint8_t scan;
   char us;
 };
 constexpr TypingKey kTyping[] = {
-    {"Digit1", 0x02, '1'}, {"Digit2", 0x03, '2'}, {"Digit3", 0x04, '3'}, {"Digit4", 0x05, '4'},
-    {"Digit5", 0x06, '5'}, {"Digit6", 0x07, '6'}, {"Digit7", 0x08, '7'}, {"Digit8", 0x09, '8'},
-    {"Digit9", 0x0A, '9'}, {"Digit0", 0x0B, '0'}, {"Minus", 0x0C, '-'}, {"Equal", 0x0D, '='},
-    {"KeyQ", 0x10, 'q'}, {"KeyW", 0x11, 'w'}, {"KeyE", 0x12, 'e'}, {"KeyR", 0x13, 'r'},
-    {"KeyT", 0x14, 't'}, {"KeyY", 0x15, 'y'}, {"KeyU", 0x16, 'u'}, {"KeyI", 0x17, 'i'},
-    {"KeyO", 0x18, 'o'}, {"KeyP", 0x19, 'p'}, {"BracketLeft", 0x1A, '['}, {"BracketRight", 0x1B, ']'},
-    {"KeyA", 0x1E, 'a'}, {"KeyS", 0x1F, 's'}, {"KeyD", 0x20, 'd'}, {"KeyF", 0x21, 'f'},
-    {"KeyG", 0x22, 'g'}, {"KeyH", 0x23, 'h'}, {"KeyJ", 0x24, 'j'}, {"KeyK", 0x25, 'k'},
-    {"KeyL", 0x26, 'l'}, {"Semicolon", 0x27, ';'}, {"Quote", 0x28, '\''}, {"Backquote", 0x29, '`'},
-    {"Backslash", 0x2B, '\\'}, {"KeyZ", 0x2C, 'z'}, {"KeyX", 0x2D, 'x'}, {"KeyC", 0x2E, 'c'},
-    {"KeyV", 0x2F, 'v'}, {"KeyB", 0x30, 'b'}, {"KeyN", 0x31, 'n'}, {"KeyM", 0x32, 'm'},
-    {"Comma", 0x33, ','}, {"Period", 0x34, '.'}, {"Slash", 0x35, '/'}, {"IntlBackslash", 0x56, '\\'},
-    {"Space", 0x39, ' '},
+    {"Digit1", '1'}, {"Digit2", '2'}, {"Digit3", '3'}, {"Digit4", '4'},
+    {"Digit5", '5'}, {"Digit6", '6'}, {"Digit7", '7'}, {"Digit8", '8'},
+    {"Digit9", '9'}, {"Digit0", '0'}, {"Minus", '-'}, {"Equal", '='},
+    {"KeyQ", 'q'}, {"KeyW", 'w'}, {"KeyE", 'e'}, {"KeyR", 'r'},
+    {"KeyT", 't'}, {"KeyY", 'y'}, {"KeyU", 'u'}, {"KeyI", 'i'},
+    {"KeyO", 'o'}, {"KeyP", 'p'}, {"BracketLeft", '['}, {"BracketRight", ']'},
+    {"KeyA", 'a'}, {"KeyS", 's'}, {"KeyD", 'd'}, {"KeyF", 'f'},
+    {"KeyG", 'g'}, {"KeyH", 'h'}, {"KeyJ", 'j'}, {"KeyK", 'k'},
+    {"KeyL", 'l'}, {"Semicolon", ';'}, {"Quote", '\''}, {"Backquote", '`'},
+    {"Backslash", '\\'}, {"KeyZ", 'z'}, {"KeyX", 'x'}, {"KeyC", 'c'},
+    {"KeyV", 'v'}, {"KeyB", 'b'}, {"KeyN", 'n'}, {"KeyM", 'm'},
+    {"Comma", ','}, {"Period", '.'}, {"Slash", '/'}, {"Space", ' '},
 };
+
+// The scan code in set 1 of a physical key.
+uint8_t scanOf(std::string_view code, const TypingKey* typing) {
+  if (code == "IntlBackslash") return kScanNonUsBackslash;
+  return set1ScanOfUsKey(typing ? typing->us : '\0');
+}
 
 const TypingKey* typingKey(std::string_view code) {
   for (const TypingKey& t : kTyping)
@@ -69,6 +73,11 @@ std::optional<uint32_t> singleCodepoint(std::string_view utf8) {
 
 }  // namespace
 
+std::optional<char> usCharOfWebCode(std::string_view code) {
+  if (const TypingKey* t = typingKey(code)) return t->us;
+  return std::nullopt;
+}
+
 Mods modsOfWeb(WebModifiers w) {
   Mods m;
   m.leftShift = w.shiftLeft;
@@ -83,6 +92,7 @@ std::optional<RawKey> webKeyFor(std::string_view code, std::string_view key, Web
   for (const NamedKey& n : kNamed)
     if (n.code == code) return pcKeyFor(n.key, mods);
   const TypingKey* physical = typingKey(code);
+  const bool intlBackslash = code == "IntlBackslash";
   const auto cp = singleCodepoint(key);
   if (mods.ctrl || mods.alt) {
     // Commands go by the character the layout puts on the key; where that
@@ -91,10 +101,11 @@ std::optional<RawKey> webKeyFor(std::string_view code, std::string_view key, Web
     char c = 0;
     if (cp && *cp >= 32 && *cp < 127) c = static_cast<char>(*cp);
     else if (physical) c = physical->us;
+    else if (intlBackslash) c = '\\';
     return c ? pcCharKeyFor(c, mods) : std::nullopt;
   }
   if (!cp) return std::nullopt;
-  return pcTypedKeyFor(*cp, mods, physical ? physical->scan : uint8_t{0x39});
+  return pcTypedKeyFor(*cp, mods, scanOf(code, physical));
 }
 
 }  // namespace kestra

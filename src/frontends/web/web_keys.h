@@ -23,6 +23,10 @@ struct WebModifiers {
 // types characters, not commands (Windows reports AltGr as Ctrl+Alt).
 Mods modsOfWeb(WebModifiers m);
 
+// The character the physical key `code` types unshifted on a US layout, or
+// nothing for a key that types none there.
+std::optional<char> usCharOfWebCode(std::string_view code);
+
 // The key the firmware reports for a keydown of the physical key `code`
 // typing `key`, or nothing (modifiers alone, F11, dead keys, unknown keys).
 std::optional<RawKey> webKeyFor(std::string_view code, std::string_view key, WebModifiers m);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/pc_keys.h"
 #include "support/sdl_events.h"
 
 namespace kestra {
@@ -103,6 +104,28 @@ TEST_F(SdlKeys, SecondCloseWhileAnsweringIsTheSameRequest) {
   SDL_PushEvent(&ev);
   EXPECT_EQ(keys(), (Keys{{27, 0x01}}));
   EXPECT_TRUE(window.takeCloseRequest());
+}
+
+// The window names each physical key by what SDL's own US key map says it
+// types, and takes its scan code from the one platform table: a wrong entry
+// of the window's table fails here.
+TEST_F(SdlKeys, EveryTypingKeyIsNamedAsSdlsUsMapNamesIt) {
+  int typing = 0;
+  for (int i = 0; i < SDL_NUM_SCANCODES; ++i) {
+    const auto sc = static_cast<SDL_Scancode>(i);
+    // The two keys of ISO keyboards that the US layout lacks.
+    if (sc == SDL_SCANCODE_NONUSBACKSLASH || sc == SDL_SCANCODE_NONUSHASH) continue;
+    const SDL_Keycode k = SDL_GetKeyFromScancode(sc);
+    const bool types = k >= 32 && k < 127 && usCharOfScancode(sc) != 0;
+    if (k >= 32 && k < 127 && (sc < SDL_SCANCODE_KP_DIVIDE || sc > SDL_SCANCODE_KP_PERIOD)) {
+      EXPECT_EQ(usCharOfScancode(sc), static_cast<char>(k)) << SDL_GetScancodeName(sc);
+      EXPECT_EQ(set1Scan(sc), set1ScanOfUsKey(static_cast<char>(k))) << SDL_GetScancodeName(sc);
+    }
+    typing += types;
+  }
+  EXPECT_EQ(typing, 48);  // 47 keys of the US layout and the space bar
+  EXPECT_EQ(set1Scan(SDL_SCANCODE_NONUSBACKSLASH), kScanNonUsBackslash);
+  EXPECT_EQ(set1Scan(SDL_SCANCODE_F1), 0x39) << "no character key";
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "web_modifiers.h"
 
@@ -73,6 +75,33 @@ TEST(WebKeys, ShiftBitsFollowTheSidesHeld) {
   EXPECT_EQ(shiftBitsOf(modsOfWeb({.shiftLeft = true, .shiftRight = true})), 3);
   EXPECT_FALSE(modsOfWeb(kWindowsAltGr).ctrl);
   EXPECT_FALSE(modsOfWeb(kWindowsAltGr).alt);
+}
+
+// The page names each physical key by its KeyboardEvent.code, which the UI
+// Events standard gives by what the key types on a US layout; the scan code
+// then comes from the one platform table. A wrong entry of the page's table
+// fails here.
+TEST(WebKeys, EveryTypingKeyIsNamedAsItsCodeSays) {
+  std::vector<std::pair<std::string, char>> codes = {
+      {"Minus", '-'},     {"Equal", '='},     {"BracketLeft", '['}, {"BracketRight", ']'}, {"Semicolon", ';'},
+      {"Quote", '\''},    {"Backquote", '`'}, {"Backslash", '\\'},  {"Comma", ','},        {"Period", '.'},
+      {"Slash", '/'},     {"Space", ' '},
+  };
+  for (char c = 'a'; c <= 'z'; ++c) codes.emplace_back(std::string("Key") + static_cast<char>(c - 32), c);
+  for (char c = '0'; c <= '9'; ++c) codes.emplace_back(std::string("Digit") + c, c);
+  for (const auto& [code, us] : codes) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(usCharOfWebCode(code), us);
+    // A character beyond ASCII keeps the scan code of the key that typed it.
+    const auto raw = webKeyFor(code, "\xC3\xA9", kAltGr);  // e acute
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(raw->scan, set1ScanOfUsKey(us));
+  }
+  EXPECT_FALSE(usCharOfWebCode("Numpad1"));
+  EXPECT_FALSE(usCharOfWebCode("IntlBackslash"));
+  const auto intl = webKeyFor("IntlBackslash", "\xC3\xA9", kAltGr);
+  ASSERT_TRUE(intl);
+  EXPECT_EQ(intl->scan, kScanNonUsBackslash);
 }
 
 }  // namespace
