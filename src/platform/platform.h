@@ -77,6 +77,9 @@ class Printer {
   // Before end(): the job failed, so what it printed is not put out (a
   // printout from an earlier job stays as it was).
   virtual void discard() {}
+  // Before end(): the user stopped the job with Esc. What was printed stays
+  // printed; a job waiting for a queue is withdrawn.
+  virtual void stopped() {}
 };
 
 // Everything a run of the program is given.

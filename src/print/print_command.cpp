@@ -61,7 +61,10 @@ PrintEnd sendPages(Editor& e, PrintRange range, bool fromFiles) {
   for (int p = range.first; p <= range.last; ++p) {
     if (fromFiles && (!guarded(e, [&] { page = readStoredPage(e, p); }) || e.st.diskError)) return PrintEnd::DiskFailed;
     const PageEnd end = printPage(parts, page);
-    if (end == PageEnd::Stopped) break;
+    if (end == PageEnd::Stopped) {
+      e.pf.printer.stopped();
+      break;
+    }
     if (end == PageEnd::PrinterFailed) return PrintEnd::PrinterFailed;
   }
   return sendPrinterReset(e.pf.printer) ? PrintEnd::Printed : PrintEnd::PrinterFailed;

@@ -21,6 +21,7 @@ void FilePrinter::begin() {
   }
   paper_ = std::make_unique<DotMatrixPrinter>();
   lastError_.clear();
+  lastPageCount_ = 0;
 }
 
 void FilePrinter::write(const uint8_t* bytes, size_t n) {
@@ -65,6 +66,7 @@ bool FilePrinter::end() {
   if (failed_ || discarded_) return !failed_;
   paper->finish();
   const auto pages = paper->pages();
+  lastPageCount_ = static_cast<int>(pages.size());
   if (pages.empty()) {
     std::remove(pdfPath().c_str());
     return true;

@@ -34,6 +34,8 @@ class FilePrinter : public Printer {
 
   std::string spoolPath() const;
   std::string pdfPath() const;
+  // How many pages the last end() put into LPT1.PDF.
+  int lastPageCount() const { return lastPageCount_; }
   // What went wrong in the last end(), or empty.
   const std::string& lastError() const { return lastError_; }
 
@@ -47,6 +49,7 @@ class FilePrinter : public Printer {
   bool discarded_ = false;
   std::unique_ptr<DotMatrixPrinter> paper_;
   std::string lastError_;
+  int lastPageCount_ = 0;
 };
 
 }  // namespace kestra

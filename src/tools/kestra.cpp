@@ -8,6 +8,8 @@
 
 #include "app/control_loop.h"
 #include "app/announcer.h"
+#include "app/window_title.h"
+#include "frontends/sdl/desktop_notice.h"
 #include "frontends/sdl/sdl_window.h"
 #include "frontends/sdl/speech.h"
 #include "frontends/sdl/terminal_fallback.h"
@@ -15,12 +17,14 @@
 #include "platform/files.h"
 #include "platform/folder_lock.h"
 #include "platform/phosphor.h"
-#include "printer/file_printer.h"
+#include "printer/queue_printer.h"
 
 namespace {
 
-constexpr const char* kUsage = "Usage: kestra [--phosphor white|green|amber] [--speak] [CHART]\n"
-                               "       kestra --help | --version\n";
+constexpr const char* kUsage =
+    "Usage: kestra [--phosphor white|green|amber] [--speak]\n"
+    "              [--printer QUEUE|default|auto|file] [--raw] [CHART]\n"
+    "       kestra --help | --version\n";
 
 constexpr const char* kHelp =
     "\n"
@@ -30,6 +34,16 @@ constexpr const char* kHelp =
     "--phosphor picks the colour of the lit pixels (white by default).\n"
     "--speak says after each key what changed (the cell under the cursor, its\n"
     "text and flow, messages and prompts) through speech-dispatcher.\n"
+    "\n"
+    "Printing: PRINT always writes the printer stream to LPT1.PRN and its pages\n"
+    "to LPT1.PDF in the current folder. --printer also sends each job to a CUPS\n"
+    "queue: QUEUE by name, default (the destination lp would use), auto (the\n"
+    "default destination when there is one, else only the files) or file (only\n"
+    "the files; the default). The job is the pages as PDF, or with --raw the\n"
+    "ESC/P stream itself, for a dot-matrix printer on a raw queue. KESTRA_PRINTER\n"
+    "in the environment stands for --printer; the option wins. A queue that fails\n"
+    "is PRINTER NOT READY. Where the pages went, or why not, is shown as a desktop\n"
+    "notification, or on standard error when no notification service answers.\n"
     "\n"
     "Keys:\n"
     "  F1..F10                  place the symbol of that palette slot\n"
@@ -70,6 +84,8 @@ int main(int argc, char** argv) {
   kestra::Phosphor phosphor = kestra::kDefaultPhosphor;
   std::string chart;
   bool speak = false;
+  const char* printerFlag = nullptr;
+  bool raw = false;
   bool options = true;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
@@ -90,6 +106,11 @@ int main(int argc, char** argv) {
       phosphor = *p;
     } else if (options && std::strcmp(arg, "--speak") == 0) {
       speak = true;
+    } else if (options && (std::strcmp(arg, "--printer") == 0 || std::strncmp(arg, "--printer=", 10) == 0)) {
+      printerFlag = arg[9] == '=' ? arg + 10 : (i + 1 < argc ? argv[++i] : nullptr);
+      if (!printerFlag) return usageError("%s needs a queue name, default, auto or file", "--printer");
+    } else if (options && std::strcmp(arg, "--raw") == 0) {
+      raw = true;
     } else if (options && arg[0] == '-' && arg[1] != '\0') {
       return usageError("unknown option %s", arg);
     } else if (!chart.empty()) {
@@ -98,6 +119,10 @@ int main(int argc, char** argv) {
       chart = arg;
     }
   }
+
+  std::string badPrinter;
+  const auto printerChoice = kestra::choosePrinter(printerFlag, badPrinter);
+  if (!printerChoice) return usageError("%s", badPrinter.c_str());
 
   // One editor per folder, checked before any file there is touched.
   kestra::FolderLock lock;
@@ -110,8 +135,16 @@ int main(int argc, char** argv) {
   kestra::removeLeftoverTempFilesAtStart("");
 
   kestra::Screen screen;
-  kestra::FilePrinter printer(".");
   kestra::SdlWindow window(screen, phosphor);
+  kestra::DesktopNotice notice;
+  kestra::QueuePrinter printer(
+      ".", *printerChoice, raw, [&window] { return std::string(kestra::chartFileName(window.chartName())); },
+      [&notice, &window](const std::string& line, bool failed) {
+        if (window.handle())
+          notice.tell(line, failed);
+        else
+          std::fprintf(stderr, "kestra: %s\n", line.c_str());
+      });
   if (window.open()) {
     kestra::Editor editor(kestra::Platform{screen, window, window, window, printer});
     window.showTitleOf(editor);

@@ -10,13 +10,16 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: kestra-replay [--dir DIR] [--out DIR] [--no-adapter] [--speak] SCRIPT\n"
+    "Usage: kestra-replay [--dir DIR] [--out DIR] [--no-adapter] [--speak]\n"
+    "                     [--printer QUEUE|default|auto|file] [--raw] SCRIPT\n"
     "\n"
     "Runs KESTRA from its title screen in DIR (default: the current folder) with\n"
     "the keys of SCRIPT ('-' for standard input). Screenshots and events.log go\n"
     "to the --out folder (default: DIR). --no-adapter runs it as on a machine\n"
     "without the colour/graphics adapter. --speak logs every announcement a\n"
-    "screen reader would get as 'say TEXT' in events.log.\n"
+    "screen reader would get as 'say TEXT' in events.log. --printer and --raw\n"
+    "send PRINT's jobs to a CUPS queue as kestra does (see kestra --help); where\n"
+    "each went is a line on standard error.\n"
     "\n"
     "Script: tokens separated by white space, '#' to the end of the line.\n"
     "  Esc Enter Tab Backspace Space Ins Del Home End PgUp PgDn Up Down Left Right\n"
@@ -65,6 +68,14 @@ int main(int argc, char** argv) {
       options.noAdapter = true;
     } else if (arg == "--speak") {
       options.speak = true;
+    } else if (arg == "--raw") {
+      options.raw = true;
+    } else if (arg == "--printer" || arg.starts_with("--printer=")) {
+      std::string text;
+      if (!value("--printer", text)) return usageError("--printer needs a queue name, default, auto or file");
+      const auto choice = kestra::parsePrinterChoice(text);
+      if (!choice) return usageError("no printer can be called \"" + text + "\"");
+      options.printer = *choice;
     } else if (arg == "--dir" || arg.starts_with("--dir=")) {
       if (!value("--dir", options.dir)) return usageError("--dir needs a folder");
     } else if (arg == "--out" || arg.starts_with("--out=")) {

@@ -19,7 +19,7 @@
 #include "model/editor.h"
 #include "platform/files.h"
 #include "platform/folder_lock.h"
-#include "printer/file_printer.h"
+#include "printer/queue_printer.h"
 
 namespace kestra {
 namespace {
@@ -138,7 +138,12 @@ int runReplay(const ReplayOptions& o, std::ostream& err) {
       speak);
   LoggedTone tone(log);
   LoggedDisplay display(*screen, log, !o.noAdapter);
-  FilePrinter printer(dir.string());
+  const bool toQueue = o.printer.kind != PrinterChoice::Kind::File;
+  QueuePrinter printer(
+      dir.string(), o.printer, o.raw, [&display] { return std::string(chartFileName(display.chartName())); },
+      [&err, toQueue](const std::string& line, bool failed) {
+        if (toQueue || failed) err << "kestra-replay: " << line << "\n";
+      });
   editor = std::make_unique<Editor>(Platform{*screen, keyboard, tone, display, printer});
 
   int status = 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/raster.h"
+#include "printer/queue_printer.h"
 
 namespace kestra {
 
@@ -23,6 +24,11 @@ struct ReplayOptions {
   bool noAdapter = false;
   // Each announcement a screen reader would get is logged as "say TEXT".
   bool speak = false;
+  // Where PRINT's jobs go besides LPT1.PRN and LPT1.PDF; with raw the
+  // ESC/P stream instead of the PDF. Where a queue's job went (or why not)
+  // is a line on err.
+  PrinterChoice printer;
+  bool raw = false;
   // A chart loaded into page 1 right after the title screen, as the
   // window's command line does.
   std::string chart;

@@ -59,6 +59,8 @@ class SdlWindow : public Keyboard, public Tone, public Display {
   bool probeColorAdapter() override { return window_ != nullptr; }
   void setMode(DisplayMode mode) override;
   void chartNamed(std::string_view name) override { chartName_ = name; }
+  // The name the chart was last saved or loaded under, as typed.
+  const std::string& chartName() const { return chartName_; }
 
   SDL_Window* handle() const { return window_; }
 
