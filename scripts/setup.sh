@@ -14,6 +14,8 @@ packages=(
   clang libclang-rt-dev
   graphviz libxml2-utils poppler-utils librsvg2-bin
   libspeechd-dev
+  libcups2-dev cups-daemon cups-client cups-filters printer-driver-cups-pdf
+  libnotify-dev dbus
 )
 for p in "$@"; do
   [ "$p" = npm ] && command -v npm >/dev/null && continue

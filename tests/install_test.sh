@@ -46,6 +46,10 @@ done
 mkdir "$work/home"
 exec_line=$(sed -n 's/^Exec=sh -c "\(.*\)"$/\1/p' "$prefix/share/applications/kestra.desktop")
 [ -n "$exec_line" ] || { echo "the desktop entry's Exec line is not sh -c \"...\""; exit 1; }
+case "$exec_line" in
+  *"exec kestra --printer auto") ;;
+  *) echo "the desktop entry does not print to the default printer: $exec_line"; exit 1 ;;
+esac
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME="$work/home" PATH="$prefix/bin:$PATH" \
   sh -c "$exec_line" </dev/null >"$work/out" 2>"$work/err" || status=$?

@@ -45,8 +45,17 @@ class PrintQueue : public ::testing::Test {
   void SetUp() override {
     unsetenv("LPDEST");
     unsetenv("PRINTER");
+    // No lpoptions of the person running the tests.
+    const char* home = std::getenv("HOME");
+    if (home) savedHome_ = home;
+    setenv("HOME", home_.path().c_str(), 1);
     if (!cups_.unavailable().empty()) GTEST_SKIP() << cups_.unavailable();
   }
+  void TearDown() override {
+    if (!savedHome_.empty()) setenv("HOME", savedHome_.c_str(), 1);
+  }
+  TempFolder home_;
+  std::string savedHome_;
   PrivateCups cups_;
 };
 

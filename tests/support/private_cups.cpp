@@ -108,6 +108,8 @@ PrivateCups::PrivateCups() {
   if (saved) savedServer_ = saved;
   setenv("CUPS_SERVER", socket_.c_str(), 1);
   cupsSetServer(nullptr);  // read CUPS_SERVER again
+  // The lpoptions of this server's own configuration, not the system's.
+  setenv("CUPS_SERVERROOT", (r + "/etc").c_str(), 1);
 
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   bool up = false;
@@ -143,6 +145,7 @@ PrivateCups::~PrivateCups() {
   else
     unsetenv("CUPS_SERVER");
   cupsSetServer(nullptr);
+  unsetenv("CUPS_SERVERROOT");
 }
 
 bool PrivateCups::pdfQueueWorks() const { return unavailable_.empty() && geteuid() == 0 && access(kCupsPdfPpd, R_OK) == 0; }
