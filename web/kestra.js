@@ -112,6 +112,13 @@ const ticks = [];
 channel.port1.onmessage = () => ticks.shift()();
 
 const host = {
+  // The pages of a PRINT, one sheet each, then the browser's print dialog.
+  sheet: (bits, width, height) => sheets.push({ bits, width, height }),
+  printSheets() {
+    const taken = sheets;
+    sheets = [];
+    setTimeout(() => printSheets(taken), 0);
+  },
   takeEvent: () => queue.shift() || null,
   eventWaiting: () => queue.length > 0,
   waitEvent(ms) {
@@ -298,6 +305,39 @@ let FS = null;
 let syncing = Promise.resolve();
 let snapshot = '';
 let printedAt = null;
+let sheets = [];
+
+// Sheets for the print dialog: each page a picture of its dots, one dot a
+// pixel, shown at the page's printed size (8 x 10 2/3 inches) on a sheet.
+function printSheets(pages) {
+  const box = document.getElementById('sheets');
+  box.replaceChildren(...pages.map((page) => {
+    const picture = document.createElement('canvas');
+    picture.width = page.width;
+    picture.height = page.height;
+    const g = picture.getContext('2d');
+    const image = g.createImageData(page.width, page.height);
+    const rowBytes = page.width >> 3;
+    for (let y = 0; y < page.height; y++) {
+      for (let x = 0; x < page.width; x++) {
+        const ink = (page.bits[y * rowBytes + (x >> 3)] >> (7 - (x & 7))) & 1;
+        const at = (y * page.width + x) * 4;
+        image.data.fill(ink ? 0 : 255, at, at + 3);
+        image.data[at + 3] = 255;
+      }
+    }
+    g.putImageData(image, 0, 0);
+    const sheet = document.createElement('img');
+    sheet.className = 'sheet';
+    sheet.alt = 'A printed page';
+    sheet.src = picture.toDataURL('image/png');
+    sheet.style.aspectRatio = `${page.width / 120} / ${page.height / 72}`;
+    return sheet;
+  }));
+  probe.printDialogs = (probe.printDialogs || 0) + 1;
+  probe.printedSheets = pages.length;
+  window.print();
+}
 
 // A message beside the buttons; one that is not kept goes after a while.
 let sayTimer = null;

@@ -9,6 +9,7 @@
 
 #include "app/announcer.h"
 #include "app/control_loop.h"
+#include "frontends/web/print_sheets.h"
 #include "frontends/web/web_page.h"
 #include "model/editor.h"
 #include "platform/files.h"
@@ -29,7 +30,8 @@ int main() {
   // What a SAVE cut short (the tab closed) left behind.
   kestra::removeLeftoverTempFilesAtStart("");
   kestra::Screen screen;
-  kestra::FilePrinter printer(".", kestra::writePagesImagePdf);
+  kestra::FilePrinter files(".", kestra::writePagesImagePdf);
+  kestra::SheetPrinter printer(files);
   kestra::WebPage page(screen);
   kestra::Editor editor(kestra::Platform{screen, page, page, page, printer});
   page.showTitleOf(&editor);

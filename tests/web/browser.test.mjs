@@ -369,12 +369,25 @@ test('a chart opened from disk is in the folder FILES lists; so is one dropped o
   }
 });
 
-test('PRINT offers LPT1.PDF, and pdfinfo reads it', { timeout: 120000 }, async () => {
+test('PRINT opens the print dialog with its pages and offers LPT1.PDF, which pdfinfo reads', { timeout: 120000 }, async () => {
   const morning = examples.find((f) => f.endsWith('morning.kes'));
-  const { context, page } = await openPage([morning]);
+  // The dialog itself is the browser's: counted here instead of shown.
+  const { context, page } = await openPage([morning], () => {
+    window.printCalls = 0;
+    window.print = () => { window.printCalls += 1; };
+  });
   try {
     await typeKeys(page, 'Enter Alt+L Enter "morning.kes" Enter Alt+P Enter');
     await page.waitForSelector('#printed:not([hidden])');
+    await page.waitForFunction(() => window.printCalls === 1);
+    assert.equal(await page.evaluate(() => window.kestra.printedSheets), 1);
+    // On paper: the sheet alone, with the page's 8 x 10 2/3 inch shape.
+    await page.emulateMedia({ media: 'print' });
+    const box = await page.locator('#sheets .sheet').boundingBox();
+    assert.ok(box && Math.abs(box.width / box.height - 0.75) < 0.01, JSON.stringify(box));
+    assert.equal(await page.locator('#monitor').isVisible(), false);
+    await page.emulateMedia({ media: 'screen' });
+    assert.equal(await page.locator('#sheets').isVisible(), false);
     const [download] = await Promise.all([page.waitForEvent('download'), page.click('#printed-link')]);
     assert.equal(download.suggestedFilename(), 'LPT1.PDF');
     const file = path.join(os.tmpdir(), `kestra-web-${process.pid}.pdf`);
