@@ -121,6 +121,9 @@ TEST_F(PrintQueue, FailuresArePrinterNotReadyAndTheEditorGoesOn) {
     std::vector<std::string> args;
     std::function<void(PrivateCups&)> before;
     const char* reason;
+    // Refused before the first page: the last good LPT1.PDF stays. A job the
+    // queue refuses at the end has its pages in LPT1.PDF, to print again.
+    bool beforeThePages = true;
   };
   const std::vector<Case> cases = {
       {"stopped queue", {"--printer", "raw", "--raw"}, [](PrivateCups& c) { c.admin({"cupsdisable", "raw"}); },
@@ -128,7 +131,7 @@ TEST_F(PrintQueue, FailuresArePrinterNotReadyAndTheEditorGoesOn) {
       {"rejecting queue", {"--printer", "raw", "--raw"}, [](PrivateCups& c) { c.admin({"cupsreject", "raw"}); },
        "Could not print on raw: the queue does not accept jobs"},
       {"missing queue", {"--printer", "nowhere"}, [](PrivateCups&) {}, "Could not print on nowhere: no such queue"},
-      {"wrong format", {"--printer", "raw"}, [](PrivateCups&) {}, "Could not print on raw: Unsupported document-format"},
+      {"wrong format", {"--printer", "raw"}, [](PrivateCups&) {}, "Could not print on raw: Unsupported document-format", false},
       {"no default", {"--printer", "default"}, [](PrivateCups&) {},
        "Could not print on the default printer: no default printer is set up"},
       {"stopped scheduler", {"--printer", "raw", "--raw"}, [](PrivateCups& c) { c.stop(); },
@@ -139,14 +142,19 @@ TEST_F(PrintQueue, FailuresArePrinterNotReadyAndTheEditorGoesOn) {
     PrivateCups cups;
     ASSERT_EQ(cups.unavailable(), "");
     c.before(cups);
-    const ReplayResult r =
-        runReplayScript("Enter F1 \"one\"\n" + kPrintAll.substr(0, 11) + " Space Alt+S Enter \"AFTER.KES\" Enter\n",
-                        args(c.args));
+    ReplayRun run = args(c.args);
+    run.files = {{"LPT1.PDF", "the last good print"}};
+    const ReplayResult r = runReplayScript(
+        "Enter F1 \"one\"\n" + kPrintAll.substr(0, 11) + " Space Alt+S Enter \"AFTER.KES\" Enter\n", run);
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_TRUE(r.hasEvent("tone 800 4"));
     EXPECT_EQ(countOf(r.errors, c.reason), 1) << r.errors;
     EXPECT_EQ(countOf(r.errors, "kestra-replay: "), 1) << r.errors;
     EXPECT_TRUE(r.file("AFTER.KES")) << "the editor did not go on";
+    if (c.beforeThePages)
+      EXPECT_EQ(r.file("LPT1.PDF"), "the last good print");
+    else
+      EXPECT_TRUE(r.file("LPT1.PDF").value_or("").starts_with("%PDF"));
     for (const auto& job : cups.jobs("raw")) EXPECT_NE(job.state, IPP_JSTATE_COMPLETED);
   }
 }
