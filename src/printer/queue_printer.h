@@ -54,8 +54,6 @@ class QueuePrinter : public Printer {
   void discard() override;
   void stopped() override { stopped_ = true; }
 
-  const FilePrinter& file() const { return file_; }
-
  private:
   // The queue this job goes to; empty for the file alone.
   std::string pickQueue();
