@@ -132,6 +132,8 @@ TEST_F(PrintQueue, FailuresArePrinterNotReadyAndTheEditorGoesOn) {
        "Could not print on raw: the queue does not accept jobs"},
       {"missing queue", {"--printer", "nowhere"}, [](PrivateCups&) {}, "Could not print on nowhere: no such queue"},
       {"wrong format", {"--printer", "raw"}, [](PrivateCups&) {}, "Could not print on raw: Unsupported document-format", false},
+      {"job stopped by a failing filter", {"--printer", "broken", "--raw"}, [](PrivateCups&) {},
+       "Could not print on broken: the job was stopped: Filter failed", false},
       {"no default", {"--printer", "default"}, [](PrivateCups&) {},
        "Could not print on the default printer: no default printer is set up"},
       {"stopped scheduler", {"--printer", "raw", "--raw"}, [](PrivateCups& c) { c.stop(); },
@@ -155,7 +157,8 @@ TEST_F(PrintQueue, FailuresArePrinterNotReadyAndTheEditorGoesOn) {
       EXPECT_EQ(r.file("LPT1.PDF"), "the last good print");
     else
       EXPECT_TRUE(r.file("LPT1.PDF").value_or("").starts_with("%PDF"));
-    for (const auto& job : cups.jobs("raw")) EXPECT_NE(job.state, IPP_JSTATE_COMPLETED);
+    for (const char* queue : {"raw", "broken"})
+      for (const auto& job : cups.jobs(queue)) EXPECT_NE(job.state, IPP_JSTATE_COMPLETED);
   }
 }
 

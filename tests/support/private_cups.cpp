@@ -93,6 +93,10 @@ PrivateCups::PrivateCups() {
                                          "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
                                          "<Policy default>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n");
   writeText(root / "raw.ppd", kRawPpd);
+  // A queue whose filter always fails: its jobs stop.
+  std::string broken = kRawPpd;
+  broken.replace(broken.find("0 gziptoany"), 11, "0 /bin/false");
+  writeText(root / "broken.ppd", broken);
 
   pid_ = fork();
   if (pid_ == 0) {
@@ -132,6 +136,8 @@ PrivateCups::PrivateCups() {
   }
   if (!admin({"lpadmin", "-p", "raw", "-v", "file:" + rawOutput().string(), "-P", (root / "raw.ppd").string(), "-E"}))
     unavailable_ = "cannot add the raw queue";
+  else if (!admin({"lpadmin", "-p", "broken", "-v", "file:/dev/null", "-P", (root / "broken.ppd").string(), "-E"}))
+    unavailable_ = "cannot add the broken queue";
   else if (access(kCupsPdfPpd, R_OK) == 0 &&
            !admin({"lpadmin", "-p", "pdf", "-v", "cups-pdf:/", "-P", kCupsPdfPpd, "-E", "-o", "PageSize=Custom.576x768",
                    "-o", "pdftops-renderer-default=pdftops"}))

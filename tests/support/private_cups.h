@@ -2,7 +2,8 @@
 // temporary folder, CUPS_SERVER pointing at it while it lives, never the
 // system's scheduler. It holds two queues: "pdf", a cups-pdf queue whose
 // pages are the size of a chart page, and "raw", which writes the bytes of
-// each job into raw.out through a pass-through filter.
+// each job into raw.out through a pass-through filter; and "broken", whose
+// filter fails, so that its jobs stop.
 #pragma once
 
 #include <sys/types.h>
