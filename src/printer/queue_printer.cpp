@@ -21,7 +21,9 @@ std::optional<PrinterChoice> choosePrinter(const char* flag, std::string& why) {
   const char* env = std::getenv("KESTRA_PRINTER");
   const char* text = flag ? flag : (env && *env ? env : "file");
   auto choice = parsePrinterChoice(text);
-  if (!choice) why = std::string("no printer can be called \"") + text + "\" (a queue name, default, auto or file)";
+  if (!choice)
+    why = std::string(flag ? "" : "KESTRA_PRINTER: ") + "no printer can be called \"" + text +
+          "\" (a queue name, default, auto or file)";
   return choice;
 }
 
