@@ -253,7 +253,7 @@ void TextOut::close() {
   buffer_.clear();
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
+  if (closeFile(fd) != 0 && failure == 0) failure = errno;
   if (failure != 0) throwDiskFailure(failure);
 }
 
@@ -361,6 +361,7 @@ void InPlaceTextOut::create(const std::string& path) {
   old_.clear();
   bytes_.clear();
   out_.captureInto(bytes_);
+  path_ = path;
   const int fd = openFile(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK, 0666);
   if (fd < 0) throwDiskFailure(errno);
   struct stat info {};
@@ -405,16 +406,21 @@ void InPlaceTextOut::commit() {
   if (failure != 0) putOldBack();
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0 && failure == 0 && errno != EINTR) {
+  if (closeFile(fd) != 0 && failure == 0) {
+    // The new bytes may or may not have reached the disk: a failed write,
+    // so the old ones go back through the file opened again.
     failure = errno;
-    oldKept_ = false;  // the new bytes may or may not have reached the disk
+    fd_ = ordinary_ ? openFile(path_.c_str(), O_WRONLY | O_NONBLOCK) : -1;
+    putOldBack();
+    if (fd_ >= 0 && closeFile(fd_) != 0) oldKept_ = false;
+    fd_ = -1;
   }
   if (failure != 0) throwDiskFailure(failure);
 }
 
 void InPlaceTextOut::putOldBack() {
-  oldKept_ = ordinary_ && keepsOld_ && ::lseek(fd_, 0, SEEK_SET) == 0 && writeAll(fd_, old_.data(), old_.size()) &&
-             truncateFile(fd_, static_cast<off_t>(old_.size())) == 0;
+  oldKept_ = ordinary_ && keepsOld_ && fd_ >= 0 && ::lseek(fd_, 0, SEEK_SET) == 0 &&
+             writeAll(fd_, old_.data(), old_.size()) && truncateFile(fd_, static_cast<off_t>(old_.size())) == 0;
 }
 
 // ---- TextIn ----

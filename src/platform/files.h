@@ -89,6 +89,7 @@ class InPlaceTextOut {
 
  private:
   void putOldBack();
+  std::string path_;
   int fd_ = -1;
   bool ordinary_ = false;
   bool keepsOld_ = false;  // old_ holds the whole old file
