@@ -15,6 +15,10 @@ struct DiskFailure {
   int errnum = 0;     // the system's error; 0 when a file's content was refused
 };
 
+// PRINT's output in the folder: the printer's stream and its pages as a PDF.
+constexpr const char* kSpoolFileName = "LPT1.PRN";
+constexpr const char* kPrintoutFileName = "LPT1.PDF";
+
 // How FILES shows a name: the part before the last dot (a leading dot starts
 // no extension) cut to 8 characters and the extension to 3, a cut marked by
 // "~" in the last place kept.

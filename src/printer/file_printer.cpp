@@ -8,8 +8,10 @@ FilePrinter::FilePrinter(std::string folder, PdfWriter writePdf) : folder_(std::
 
 FilePrinter::~FilePrinter() = default;
 
-std::string FilePrinter::spoolPath() const { return folder_.empty() ? "LPT1.PRN" : folder_ + "/LPT1.PRN"; }
-std::string FilePrinter::pdfPath() const { return folder_.empty() ? "LPT1.PDF" : folder_ + "/LPT1.PDF"; }
+std::string FilePrinter::spoolPath() const { return folder_.empty() ? kSpoolFileName : folder_ + "/" + kSpoolFileName; }
+std::string FilePrinter::pdfPath() const {
+  return folder_.empty() ? kPrintoutFileName : folder_ + "/" + kPrintoutFileName;
+}
 
 void FilePrinter::begin() {
   failed_ = false;

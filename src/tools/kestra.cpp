@@ -107,6 +107,10 @@ int main(int argc, char** argv) {
     kestra::showRefusalWindow("KESTRA", "KESTRA cannot start here: " + held);
     return 1;
   }
+  if (!lock.notice().empty()) {
+    std::fprintf(stderr, "kestra: %s\n", lock.notice().c_str());
+    kestra::showNoticeWindow("KESTRA", "KESTRA works here without a lock: " + lock.notice());
+  }
   kestra::removeLeftoverTempFilesAtStart("");
 
   kestra::Screen screen;
