@@ -362,21 +362,14 @@ void InPlaceTextOut::create(const std::string& path) {
   bytes_.clear();
   out_.captureInto(bytes_);
   path_ = path;
-  const int fd = openFile(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK, 0666);
+  clearOwnFileName(path);
+  const int fd = openFile(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666);
   if (fd < 0) throwDiskFailure(errno);
   struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    const int failure = errno;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int failure = errno != 0 ? errno : EINVAL;
     ::close(fd);
     throwDiskFailure(failure);
-  }
-  ordinary_ = S_ISREG(info.st_mode);
-  if (!ordinary_) {
-    // A pipe or a device is written as TextOut writes it, never read from.
-    ::close(fd);
-    fd_ = openFile(path.c_str(), O_WRONLY | O_NONBLOCK);
-    if (fd_ < 0) throwDiskFailure(errno);
-    return;
   }
   // Larger than any page record: written over without a copy to put back.
   keepsOld_ = info.st_size <= kMaxKeptBytes;
@@ -400,9 +393,9 @@ void InPlaceTextOut::commit() {
   if (fd_ < 0) throw DiskFailure{};
   out_.close();
   int failure = 0;
-  if (ordinary_ && ::lseek(fd_, 0, SEEK_SET) != 0) failure = errno;
+  if (::lseek(fd_, 0, SEEK_SET) != 0) failure = errno;
   if (failure == 0 && !writeAll(fd_, bytes_.data(), bytes_.size())) failure = errno != 0 ? errno : EIO;
-  if (failure == 0 && ordinary_ && truncateFile(fd_, static_cast<off_t>(bytes_.size())) != 0) failure = errno;
+  if (failure == 0 && truncateFile(fd_, static_cast<off_t>(bytes_.size())) != 0) failure = errno;
   if (failure != 0) putOldBack();
   const int fd = fd_;
   fd_ = -1;
@@ -410,7 +403,7 @@ void InPlaceTextOut::commit() {
     // The new bytes may or may not have reached the disk: a failed write,
     // so the old ones go back through the file opened again.
     failure = errno;
-    fd_ = ordinary_ ? openFile(path_.c_str(), O_WRONLY | O_NONBLOCK) : -1;
+    fd_ = openFile(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK);
     putOldBack();
     if (fd_ >= 0 && closeFile(fd_) != 0) oldKept_ = false;
     fd_ = -1;
@@ -419,7 +412,7 @@ void InPlaceTextOut::commit() {
 }
 
 void InPlaceTextOut::putOldBack() {
-  oldKept_ = ordinary_ && keepsOld_ && fd_ >= 0 && ::lseek(fd_, 0, SEEK_SET) == 0 &&
+  oldKept_ = keepsOld_ && fd_ >= 0 && ::lseek(fd_, 0, SEEK_SET) == 0 &&
              writeAll(fd_, old_.data(), old_.size()) && truncateFile(fd_, static_cast<off_t>(old_.size())) == 0;
 }
 
@@ -427,16 +420,20 @@ void InPlaceTextOut::putOldBack() {
 
 TextIn::~TextIn() { close(); }
 
-void TextIn::open(const std::string& path) {
+void TextIn::open(const std::string& path) { open(path, false); }
+
+void TextIn::openOwn(const std::string& path) { open(path, true); }
+
+void TextIn::open(const std::string& path, bool own) {
   close();
   // Only ordinary files are read: a pipe or a device could block or never end.
-  const int fd = openFile(path.c_str(), O_RDONLY | O_NONBLOCK);
-  if (fd < 0) throwDiskFailure(errno);
+  const int fd = openFile(path.c_str(), O_RDONLY | O_NONBLOCK | (own ? O_NOFOLLOW : 0));
+  if (fd < 0) throwDiskFailure(own && errno == ELOOP ? 0 : errno);
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     const int failure = errno;
     ::close(fd);
-    throwDiskFailure(failure == 0 ? EINVAL : failure);
+    throwDiskFailure(own ? 0 : failure == 0 ? EINVAL : failure);
   }
   fd_ = fd;  // O_NONBLOCK does nothing to an ordinary file: it may stay
   // Reads of the file's size (and one more byte, to see the end), so that a
@@ -534,6 +531,14 @@ void TextIn::close() {
 }
 
 // ---- errors and listings ----
+
+void clearOwnFileName(const std::string& path) {
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return;
+  // Removing a link removes nothing it points at; anything else stays.
+  if (!S_ISLNK(info.st_mode)) throwDiskFailure(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) throwDiskFailure(errno);
+}
 
 void throwDiskFailure(int errnum) {
   DiskFailure failure;

@@ -70,14 +70,21 @@ class TextOut {
   std::string* sink_ = nullptr;
 };
 
-// A file written over where it lies: opened without emptying it, written
+// A file of the program's own (a page file, PRINT's output) is a regular
+// file at its name: a link there is removed (the link itself, never what it
+// points at), so that the file is made anew in its place; anything else
+// that is not a regular file (a folder, a pipe, a device) stays and is a
+// DiskFailure.
+void clearOwnFileName(const std::string& path);
+
+// A page file, written over where it lies: opened without emptying it, written
 // from the start and cut to the new length on commit, so that the file keeps
 // its blocks (emptying a file and writing it anew, or renaming a new one over
 // it, makes the file system free and write back its blocks at once). What the
 // file held is read first and, when the rewrite fails, written back: the file
 // is then the old one, unless that failed too (oldKept() is false). Nothing
-// touches the file before commit. A pipe or a device is written as TextOut
-// writes it.
+// touches the file before commit. It is the program's own file: never
+// written through a link, and always a regular file (clearOwnFileName).
 class InPlaceTextOut {
  public:
   InPlaceTextOut() = default;
@@ -95,7 +102,6 @@ class InPlaceTextOut {
   void putOldBack();
   std::string path_;
   int fd_ = -1;
-  bool ordinary_ = false;
   bool keepsOld_ = false;  // old_ holds the whole old file
   bool oldKept_ = true;
   std::string old_;
@@ -139,6 +145,10 @@ class TextIn {
   TextIn& operator=(const TextIn&) = delete;
   ~TextIn();
   void open(const std::string& path);
+  // The same for a file of the program's own (a page file): never read
+  // through a link; a link or anything but a regular file there holds
+  // nothing of the program's (a DiskFailure with errnum 0).
+  void openOwn(const std::string& path);
   // Reads the bytes of text (which must outlive the reading) instead of a file.
   void openText(std::string_view text);
   // A decimal number; spaces before it, and the rest of its line, are consumed.
@@ -152,6 +162,7 @@ class TextIn {
   bool isOpen() const { return fd_ >= 0 || inMemory_; }
 
  private:
+  void open(const std::string& path, bool own);
   int next();  // the next byte, or -1 at the end; a read error throws
   std::string_view buffered();  // the bytes read and not yet taken; empty at the end
   int fd_ = -1;

@@ -17,6 +17,7 @@ void FilePrinter::begin() {
   failed_ = false;
   discarded_ = false;
   try {
+    clearOwnFileName(spoolPath());
     spool_.create(spoolPath());
   } catch (const DiskFailure&) {
     failed_ = true;
@@ -70,6 +71,12 @@ bool FilePrinter::end() {
   if (pages.empty()) {
     std::remove(pdfPath().c_str());
     return true;
+  }
+  try {
+    clearOwnFileName(pdfPath());
+  } catch (const DiskFailure&) {
+    lastError_ = pdfPath() + ": cannot be written";
+    return false;
   }
   lastError_ = writePdf_(pages, pdfPath());
   return lastError_.empty();

@@ -2,10 +2,13 @@
 
 #include <cairo.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/file_calls.h"
 #include "print/print_rig.h"
 #include "printer/dot_matrix.h"
 #include "printer/file_printer.h"
@@ -366,17 +369,37 @@ TEST(FilePrinter, PortThatCannotBeOpenedFailsEveryTestedSend) {
 }
 
 TEST(FilePrinter, FullDiskFailsTheNextTestedSend) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  // /dev/full as the port's folder entry: writes fail with no space left.
   ScratchDir dir;
-  std::error_code ec;
-  std::filesystem::create_symlink("/dev/full", dir.file("LPT1.PRN"), ec);
-  if (ec) GTEST_SKIP() << "cannot link /dev/full";
   FilePrinter printer(dir.path());
   printer.begin();
+  setFileFaultHook([](FileCall call) { return call == FileCall::Write ? ENOSPC : 0; });
   for (int i = 0; i < 10; ++i) printer.sendUntested(0);
   EXPECT_FALSE(printer.sendTested(13));
+  setFileFaultHook(nullptr);
   printer.end();
+}
+
+// LPT1.PRN and LPT1.PDF are the printer's own: a link planted at their
+// names is replaced by a regular file, never written through.
+TEST(FilePrinter, ALinkAtTheOutputNamesIsReplacedNotFollowed) {
+  ScratchDir dir;
+  for (const char* name : {"LPT1.PRN", "LPT1.PDF"}) {
+    test::writeFileBytes(dir.file(std::string("target-") + name), "a person's file");
+    std::filesystem::create_symlink(std::string("target-") + name, dir.file(name));
+  }
+  FilePrinter printer(dir.path());
+  printer.begin();
+  const Bytes stream = kSetUp + kTopLeftColumn + repeat(kCrLf, 99) + Bytes{27, '@'};
+  for (uint8_t b : stream) printer.sendUntested(b);
+  EXPECT_TRUE(printer.end());
+  for (const char* name : {"LPT1.PRN", "LPT1.PDF"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.file(name)));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.file(name)));
+    EXPECT_EQ(readFile(dir.file(std::string("target-") + name)), "a person's file");
+  }
+  EXPECT_EQ(readFile(dir.file("LPT1.PRN")), std::string(stream.begin(), stream.end()));
+  EXPECT_EQ(readFile(dir.file("LPT1.PDF")).rfind("%PDF", 0), 0u);
 }
 
 // The paper ends after the page limit: a stream feeder can stop there.
