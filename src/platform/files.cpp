@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/file_calls.h"
 
@@ -549,6 +550,10 @@ void throwDiskFailure(int errnum) {
 #endif
       ;
   throw failure;
+}
+
+std::string writeFailureText(const std::string& path, const DiskFailure& failure) {
+  return path + ": " + (failure.errnum != 0 ? std::strerror(failure.errnum) : "cannot be written");
 }
 
 std::vector<std::string> listOrdinaryFiles(const std::string& folder) {

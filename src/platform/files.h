@@ -176,6 +176,9 @@ class TextIn {
 
 // Throws DiskFailure for the errno of a failed call.
 [[noreturn]] void throwDiskFailure(int errnum);
+// How a failed write of an output file is told, the same for every kind of
+// output: "PATH: No space left on device".
+std::string writeFailureText(const std::string& path, const DiskFailure& failure);
 
 // Names of the ordinary, not hidden files of a folder, in directory order.
 // Throws DiskFailure when the folder cannot be read.

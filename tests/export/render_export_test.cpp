@@ -366,10 +366,12 @@ TEST(RenderExport, BadRequestsAreRefusedWithTheirStatus) {
   test::TempFolder dir;
   const std::string ex = example("order");
   const std::string missing = quoted(dir.path() / "none.kes");
+  std::filesystem::create_directory(dir.path() / "folder.kes");
   const struct {
     const char* name;
     std::string args;
     int status;
+    const char* said = "";  // a part of the message
   } cases[] = {
       {"unknown extension", ex + " -o " + quoted(dir.path() / "out.jpg"), 2},
       {"--vector for PNG", ex + " --vector -o " + quoted(dir.path() / "out.png"), 2},
@@ -384,17 +386,64 @@ TEST(RenderExport, BadRequestsAreRefusedWithTheirStatus) {
       {"several SVG pages on standard output", ex + " -o - --format svg", 1},
       {"several PNG pages on standard output", ex + " -o - --format png", 1},
       {"output folder missing", ex + " -o " + quoted(dir.path() / "no" / "out.dot"), 1},
+      {"a folder as the chart", quoted(dir.path() / "folder.kes") + " -o " + quoted(dir.path() / "out.svg"), 1,
+       "folder.kes: a folder, not a chart file"},
+      {"pages beyond the chart", ex + " --pages 5-6 -o " + quoted(dir.path() / "out.svg"), 1,
+       "has 3 pages; there is no page 5\n"},
+      {"several PNG pages to a device", ex + " --format png -o /dev/full", 1, "/dev/full: not a regular file"},
+      {"several SVG pages to a device", ex + " --format svg -o /dev/full", 1, "/dev/full: not a regular file"},
+      {"one page to a full device", ex + " --pages 1 --format png -o /dev/full", 1,
+       "/dev/full: No space left on device\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Ran r = render(dir, c.args);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(r.err.rfind("kestra-render: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty());
+    // A usage error is one line and a pointer to the help, not the help.
+    if (c.status == 2) {
+      EXPECT_EQ(r.err.substr(r.err.find('\n') + 1), "Try 'kestra-render --help' for how to use it.\n");
+    }
   }
+  for (const char* device : {"/dev/full-1.png", "/dev/full-1.svg", "/dev/full-1"})
+    EXPECT_FALSE(std::filesystem::exists(device)) << device;
   for (const char* name : {"out.jpg", "out.png", "out.mmd", "out.svg", "out.dot"})
     EXPECT_FALSE(std::filesystem::exists(dir.path() / name)) << name;
   EXPECT_NE(render(dir, ex + " -o " + quoted(dir.path() / "no" / "out.dot")).err.find("no/out.dot"), std::string::npos);
+}
+
+// Every output is written beside and put in place: a write that fails (here
+// on a file size limit) leaves the old file whole and says so, the same way
+// for every kind of output.
+TEST(RenderExport, AFailedWriteKeepsTheOldOutputWhole) {
+  test::TempFolder dir;
+  // Two pages whose records stay under the limit, while every output is over it.
+  saveChart(dir.path() / "two.kes", {everySymbol(), everySymbol()});
+  const std::string ex = quoted(dir.path() / "two.kes");
+  const struct {
+    const char* args;
+    const char* old;  // the file kept
+  } cases[] = {
+      {"-o out.pdf", "out.pdf"},         {"--vector -o vec.pdf", "vec.pdf"}, {"-o out.svg", "out-1.svg"},
+      {"-o out.mmd", "out.mmd"},         {"-o out.dot", "out.dot"},          {"-o out.png", "out-1.png"},
+      {"--pages 1 -o one.png", "one.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const auto old = dir.path() / c.old;
+    const std::string before = "an older output, " + std::string(300, 'x');
+    test::writeFileBytes(old, before);
+    // Beyond 1 KB a write fails (EFBIG), and the signal for it is ignored;
+    // the messages and the status go through a pipe, which has no limit.
+    const Ran r = shell(dir, std::string("trap '' XFSZ; ulimit -f 1; { '") + KESTRA_RENDER_EXE + "' " + ex + " " +
+                                 c.args + " 2>&1; echo \"status $?\"; } | grep -v -e ': page [0-9]*, row '");
+    EXPECT_EQ(r.out, std::string("kestra-render: ") + c.old + ": File too large\nstatus 1\n");
+    EXPECT_EQ(test::fileBytes(old).value_or(""), before);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      EXPECT_EQ(entry.path().filename().string().find(".kestra-"), std::string::npos) << entry.path();
+  }
 }
 
 }  // namespace

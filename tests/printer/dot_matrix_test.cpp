@@ -288,6 +288,10 @@ TEST(PageOutput, PngIsOneBitGreyscale) {
   EXPECT_EQ(png.substr(12, 4), "IHDR");
   EXPECT_EQ(png[24], 1) << "bit depth";
   EXPECT_EQ(png[25], 0) << "colour type: greyscale";
+  // The resolution of the dots: 120 x 72 an inch, as dots a metre.
+  const size_t phys = png.find("pHYs");
+  ASSERT_NE(phys, std::string::npos);
+  EXPECT_EQ(png.substr(phys + 4, 9), std::string("\0\0\x12\x74\0\0\x0b\x13\x01", 9));
 
   // Over an older, longer file of the name: only the new picture is left.
   test::writeFileBytes(dir.file("old.png"), std::string(200000, 'x'));
