@@ -127,7 +127,10 @@ int main(int argc, char** argv) {
     else if (speak)
       window.whenWaiting([&] { speech.say(announcer.next(editor)); });
     try {
-      kestra::runControlLoop(editor, chart);
+      kestra::runControlLoop(editor, chart, [](const std::string& why) {
+        std::fprintf(stderr, "kestra: %s\n", why.c_str());
+        std::fflush(stderr);
+      });
     } catch (const kestra::ProgramEnd&) {
       return 0;
     }

@@ -144,7 +144,7 @@ int runReplay(const ReplayOptions& o, std::ostream& err) {
 
   int status = 0;
   try {
-    runControlLoop(*editor, o.chart);
+    runControlLoop(*editor, o.chart, [&](const std::string& why) { err << "kestra-replay: " << why << "\n"; });
   } catch (const ProgramEnd&) {
     log.line("end program");
   } catch (const ScriptEnd&) {
