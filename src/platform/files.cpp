@@ -331,6 +331,16 @@ void ReplacingTextOut::commit() {
     throw;
   }
   temp_.clear();
+  // The new name kept too: the folder synced (in the browser, this is what
+  // puts the renamed file into its storage).
+  const size_t slash = target_.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : target_.substr(0, slash + 1);
+  const int fd = openFile(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) throwDiskFailure(errno);
+  const int synced = syncFile(fd);
+  const int failure = errno;
+  ::close(fd);
+  if (synced != 0 && failure != EINVAL && failure != EROFS) throwDiskFailure(failure);
 }
 
 void ReplacingTextOut::abandon() {

@@ -123,7 +123,9 @@ class ReplacingTextOut {
   ~ReplacingTextOut();  // an uncommitted file is removed, the old one kept
   void create(const std::string& path);
   void write(std::string_view bytes);
-  // Closes the new file and puts it in place; on failure the old file is kept.
+  // Closes the new file, puts it in place and syncs the folder; on failure
+  // before the rename the old file is kept, and a failed sync of the folder
+  // after it is a failure too (the new name may not have been kept).
   void commit();
   TextOut& out() { return out_; }
 
