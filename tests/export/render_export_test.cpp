@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,7 +18,9 @@
 #include "store/page_store.h"
 #include "support/replay_support.h"
 #include "support/temp_folder.h"
+#include "export/vector_output.h"
 #include "symbols/catalogue.h"
+#include "symbols/text_fields.h"
 
 namespace kestra {
 namespace {
@@ -194,6 +197,53 @@ TEST(RenderExport, VectorPagesDrawWhatThePrintedPageShows) {
       for (int x = 240; x < 960; ++x) EXPECT_TRUE(vector.at(x, 5 * 64 + 31)) << "gap at column " << x;
     }
   }
+}
+
+// librsvg (as many viewers) ignores textLength and sets the text in the
+// font it finds: every field's text must still end where its field ends,
+// never running into the next cell.
+TEST(RenderExport, SvgTextStaysInsideItsFieldInTheViewersFont) {
+  test::TempFolder dir;
+  TextFieldTable fields;
+  loadTextFieldTable(fields);
+  ChartPage p = emptyPage();
+  int n = 0;
+  for (SymbolCode code = 1; code <= kSymbolCount && n < kCells; ++code) {
+    if (!takesText(fields, code)) continue;
+    const int row = n / kCols + 1, col = n % kCols + 1;
+    p.cellSymbol[row][col] = code;
+    for (int k = 1; k <= fieldCount(fields, code); ++k)
+      p.cellText[static_cast<size_t>(cellNumber(row, col))][k] =
+          TextLine::of("X" + std::string(static_cast<size_t>(fields.fieldLen[code][k]), 'W'));
+    ++n;
+  }
+  saveChart(dir.path() / "wide.kes", {p});
+  const auto svg = dir.path() / "wide.svg";
+  ASSERT_EQ(render(dir, quoted(dir.path() / "wide.kes") + " -o " + quoted(svg)).status, 0);
+  ASSERT_EQ(render(dir, quoted(dir.path() / "wide.kes") + " -o " + quoted(dir.path() / "printed.png")).status, 0);
+  ASSERT_EQ(shell(dir, "rsvg-convert -w 960 -h 768 " + quoted(svg) + " -o " + quoted(dir.path() / "vector.png")).status, 0);
+  const Picture printed = readPng(dir.path() / "printed.png");
+  const Picture vector = readPng(dir.path() / "vector.png");
+  ASSERT_EQ(vector.width, 960);
+  const std::string text = test::fileBytes(svg).value_or("");
+  int texts = 0;
+  for (size_t at = text.find("<text x=\""); at != std::string::npos; at = text.find("<text x=\"", at + 1)) {
+    double x = 0, y = 0, length = 0;
+    ASSERT_EQ(std::sscanf(text.c_str() + at, "<text x=\"%lf\" y=\"%lf\" textLength=\"%lf\"", &x, &y, &length), 3);
+    ++texts;
+    // A unit is a pixel here: 1/120 inch across, 1/72 down.
+    const int end = static_cast<int>(std::lround((x + length) / kUnitPointsX));
+    const int baseline = static_cast<int>(std::lround(y / kUnitPointsY));
+    int past = 0;
+    for (int py = baseline - static_cast<int>(kBaseline); py <= baseline; ++py)
+      for (int px = end + 1; px <= end + 8; ++px) {
+        bool drawnThere = false;  // a symbol's own line beside the text
+        for (int d = -1; d <= 1; ++d) drawnThere = drawnThere || printed.at(px + d, py);
+        past += vector.at(px, py) && !drawnThere;
+      }
+    EXPECT_EQ(past, 0) << "the text at x " << x << ", y " << y << " runs past its field";
+  }
+  EXPECT_GT(texts, 20);
 }
 
 TEST(RenderExport, StandardOutputTakesEveryFormat) {
