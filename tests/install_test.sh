@@ -14,8 +14,12 @@ for f in bin/kestra bin/kestra-replay bin/kestra-render \
 done
 "$prefix/bin/kestra-render" --help | grep -q "kestra-render" || { echo "kestra-render --help printed no synopsis"; exit 1; }
 "$prefix/bin/kestra" --help | grep -q "Usage: kestra" || { echo "kestra --help printed no synopsis"; exit 1; }
-# --help names the manual and the guide, and the keys window managers take.
-for words in "kestra(1)" "docs/guide.md" "Alt+F4" "PgUp, PgDn"; do
+# --help names the manual and the installed guide, and the keys window managers take.
+for f in share/doc/kestra/docs/guide.md share/doc/kestra/docs/workspace.png share/doc/kestra/docs/export/order-vector.svg \
+         share/doc/kestra/examples/search.pdf; do
+  [ -e "$prefix/$f" ] || { echo "missing after install: $f"; exit 1; }
+done
+for words in "kestra(1)" "$prefix/share/doc/kestra/docs/guide.md." "Alt+F4" "PgUp, PgDn"; do
   "$prefix/bin/kestra" --help | grep -qF "$words" || { echo "kestra --help does not mention $words"; exit 1; }
 done
 # A command line it cannot read: status 2 and the synopsis on standard error.

@@ -6,6 +6,7 @@
 #include "app/editor_loop.h"
 #include "model/keyboard.h"
 #include "model/model.h"
+#include "platform/files.h"
 #include "store/chart_files.h"
 #include "ui/prompts.h"
 #include "ui/workspace.h"
@@ -34,20 +35,46 @@ void showTitleScreen(Editor& e) {
   clearScreen(s);
 }
 
-void loadStartChart(Editor& e, std::string_view name) {
+namespace {
+
+// The chart as a fresh start leaves it: one page of empty cells.
+bool isEmptyChart(const Editor& e) {
+  if (e.st.pageCount != 1) return false;
+  for (int n = 1; n <= kCells; ++n) {
+    if (e.page.cellSymbol[cellRowOf(n)][cellColOf(n)] != kEmptySymbol) return false;
+    for (int k = 1; k <= kLinesPerCell; ++k)
+      if (e.page.cellText[n][k] != e.st.blankLine) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void loadStartChart(Editor& e, std::string_view name, const StartChartFailed& failed) {
   e.st.chartFileName = std::string(name);
   // A path that exists is the person's own, from the shell; any other name
   // is looked for as LOAD looks for a typed one.
   std::error_code ec;
-  if (std::filesystem::is_regular_file(e.st.chartFileName, ec))
+  const bool given = std::filesystem::is_regular_file(e.st.chartFileName, ec);
+  const std::string path = given ? e.st.chartFileName : resolveFileName(e.st.chartFileName);
+  const bool there = !path.empty() && std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+  // Told at once, before the screen's report waits for a key.
+  if (!there && failed) failed(e.st.chartFileName + ": no such chart file");
+  if (given)
     readChartFileAt(e, e.st.chartFileName);
   else
     readChartFile(e);
+  if (e.st.diskError == 0) {
+    e.st.chartSaved = 1;
+  } else {
+    if (there && failed) failed(e.st.chartFileName + ": cannot be opened as a chart (" + e.st.messageText + ")");
+    if (isEmptyChart(e)) e.st.chartSaved = 1;
+  }
   showHotkeyLine(e);
   showStatusLine(e);
 }
 
-void runControlLoop(Editor& e, std::string_view startChart) {
+void runControlLoop(Editor& e, std::string_view startChart, const StartChartFailed& failed) {
   clearScreen(e.scr);
   e.pf.display.setMode(DisplayMode::Text);
   checkColorAdapter(e);
@@ -57,7 +84,7 @@ void runControlLoop(Editor& e, std::string_view startChart) {
     initEditorState(e);
     buildTables(e);
     drawWorkspace(e);
-    if (first && !startChart.empty()) loadStartChart(e, startChart);
+    if (first && !startChart.empty()) loadStartChart(e, startChart, failed);
     first = false;
     runEditorLoop(e);
   }

@@ -1,18 +1,25 @@
 // Start-up, the title screen and the loop that starts a fresh chart.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "model/editor.h"
 
 namespace kestra {
 
+// Told why the chart named at the start could not be opened.
+using StartChartFailed = std::function<void(const std::string& why)>;
+
 // The program's entry; ends only by throwing ProgramEnd. A chart named
 // here is loaded into page 1 right after the title screen, as LOAD would.
-[[noreturn]] void runControlLoop(Editor& e, std::string_view startChart = {});
+[[noreturn]] void runControlLoop(Editor& e, std::string_view startChart = {}, const StartChartFailed& failed = nullptr);
 void checkColorAdapter(Editor& e);
 void showTitleScreen(Editor& e);
-// LOAD of the named chart without asking for the name.
-void loadStartChart(Editor& e, std::string_view name);
+// LOAD of the named chart without asking for the name. Unlike LOAD, a chart
+// opened whole counts as saved under its name, and the empty chart left by
+// a failure as unchanged; failed (when given) is told why it failed.
+void loadStartChart(Editor& e, std::string_view name, const StartChartFailed& failed = nullptr);
 
 }  // namespace kestra

@@ -13,6 +13,14 @@
 namespace kestra {
 namespace {
 
+// Many viewers ignore textLength and set the text in the monospaced font
+// they find. The widest advance among the common ones is 0.602 em
+// (DejaVu Sans Mono, Menlo, Hack; Courier and Liberation Mono 0.6): with a
+// little to spare, the font size is that for which such a character still
+// fits its 8-unit cell, so no text runs past its field in any of them.
+constexpr double kWidestMonospacedAdvance = 0.62;
+constexpr double kSvgFontSize = 8.0 * kUnitPointsX / kWidestMonospacedAdvance;
+
 void appendNumber(std::string& out, double v) {
   char buffer[32];
   const double rounded = std::round(v * 1000.0) / 1000.0;
@@ -195,7 +203,7 @@ std::string vectorSvg(const VectorPage& page, const ChartWords& words, size_t in
   out += ")\" fill=\"none\" stroke=\"#000\" stroke-width=\"1\" stroke-linecap=\"square\" stroke-miterlimit=\"2\">\n";
   out += shapes;
   out += "</g>\n<g font-family=\"'DejaVu Sans Mono', monospace\" font-size=\"";
-  appendNumber(out, kFontHeight * kUnitPointsY);
+  appendNumber(out, kSvgFontSize);
   out += "\" xml:space=\"preserve\" fill=\"#000\">\n";
   out += texts;
   out += "</g>\n</svg>\n";

@@ -70,6 +70,17 @@ int truncateFile(int fd, off_t length) {
   return result;
 }
 
+int closeFile(int fd) {
+  if (failing(FileCall::Close)) {
+    const int failure = errno;
+    ::close(fd);  // the descriptor goes all the same
+    errno = failure;
+    return -1;
+  }
+  if (::close(fd) == 0 || errno == EINTR) return 0;  // after EINTR the descriptor is gone
+  return -1;
+}
+
 int makeTempFile(char* pattern) {
   if (failing(FileCall::Open)) return -1;
   return ::mkostemp(pattern, O_CLOEXEC);

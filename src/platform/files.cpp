@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/file_calls.h"
 
@@ -253,7 +254,7 @@ void TextOut::close() {
   buffer_.clear();
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
+  if (closeFile(fd) != 0 && failure == 0) failure = errno;
   if (failure != 0) throwDiskFailure(failure);
 }
 
@@ -330,6 +331,16 @@ void ReplacingTextOut::commit() {
     throw;
   }
   temp_.clear();
+  // The new name kept too: the folder synced (in the browser, this is what
+  // puts the renamed file into its storage).
+  const size_t slash = target_.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : target_.substr(0, slash + 1);
+  const int fd = openFile(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) throwDiskFailure(errno);
+  const int synced = syncFile(fd);
+  const int failure = errno;
+  ::close(fd);
+  if (synced != 0 && failure != EINVAL && failure != EROFS) throwDiskFailure(failure);
 }
 
 void ReplacingTextOut::abandon() {
@@ -361,21 +372,15 @@ void InPlaceTextOut::create(const std::string& path) {
   old_.clear();
   bytes_.clear();
   out_.captureInto(bytes_);
-  const int fd = openFile(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK, 0666);
+  path_ = path;
+  clearOwnFileName(path);
+  const int fd = openFile(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666);
   if (fd < 0) throwDiskFailure(errno);
   struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    const int failure = errno;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int failure = errno != 0 ? errno : EINVAL;
     ::close(fd);
     throwDiskFailure(failure);
-  }
-  ordinary_ = S_ISREG(info.st_mode);
-  if (!ordinary_) {
-    // A pipe or a device is written as TextOut writes it, never read from.
-    ::close(fd);
-    fd_ = openFile(path.c_str(), O_WRONLY | O_NONBLOCK);
-    if (fd_ < 0) throwDiskFailure(errno);
-    return;
   }
   // Larger than any page record: written over without a copy to put back.
   keepsOld_ = info.st_size <= kMaxKeptBytes;
@@ -399,38 +404,47 @@ void InPlaceTextOut::commit() {
   if (fd_ < 0) throw DiskFailure{};
   out_.close();
   int failure = 0;
-  if (ordinary_ && ::lseek(fd_, 0, SEEK_SET) != 0) failure = errno;
+  if (::lseek(fd_, 0, SEEK_SET) != 0) failure = errno;
   if (failure == 0 && !writeAll(fd_, bytes_.data(), bytes_.size())) failure = errno != 0 ? errno : EIO;
-  if (failure == 0 && ordinary_ && truncateFile(fd_, static_cast<off_t>(bytes_.size())) != 0) failure = errno;
+  if (failure == 0 && truncateFile(fd_, static_cast<off_t>(bytes_.size())) != 0) failure = errno;
   if (failure != 0) putOldBack();
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0 && failure == 0 && errno != EINTR) {
+  if (closeFile(fd) != 0 && failure == 0) {
+    // The new bytes may or may not have reached the disk: a failed write,
+    // so the old ones go back through the file opened again.
     failure = errno;
-    oldKept_ = false;  // the new bytes may or may not have reached the disk
+    fd_ = openFile(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK);
+    putOldBack();
+    if (fd_ >= 0 && closeFile(fd_) != 0) oldKept_ = false;
+    fd_ = -1;
   }
   if (failure != 0) throwDiskFailure(failure);
 }
 
 void InPlaceTextOut::putOldBack() {
-  oldKept_ = ordinary_ && keepsOld_ && ::lseek(fd_, 0, SEEK_SET) == 0 && writeAll(fd_, old_.data(), old_.size()) &&
-             truncateFile(fd_, static_cast<off_t>(old_.size())) == 0;
+  oldKept_ = keepsOld_ && fd_ >= 0 && ::lseek(fd_, 0, SEEK_SET) == 0 &&
+             writeAll(fd_, old_.data(), old_.size()) && truncateFile(fd_, static_cast<off_t>(old_.size())) == 0;
 }
 
 // ---- TextIn ----
 
 TextIn::~TextIn() { close(); }
 
-void TextIn::open(const std::string& path) {
+void TextIn::open(const std::string& path) { open(path, false); }
+
+void TextIn::openOwn(const std::string& path) { open(path, true); }
+
+void TextIn::open(const std::string& path, bool own) {
   close();
   // Only ordinary files are read: a pipe or a device could block or never end.
-  const int fd = openFile(path.c_str(), O_RDONLY | O_NONBLOCK);
-  if (fd < 0) throwDiskFailure(errno);
+  const int fd = openFile(path.c_str(), O_RDONLY | O_NONBLOCK | (own ? O_NOFOLLOW : 0));
+  if (fd < 0) throwDiskFailure(own && errno == ELOOP ? 0 : errno);
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     const int failure = errno;
     ::close(fd);
-    throwDiskFailure(failure == 0 ? EINVAL : failure);
+    throwDiskFailure(own ? 0 : failure == 0 ? EINVAL : failure);
   }
   fd_ = fd;  // O_NONBLOCK does nothing to an ordinary file: it may stay
   // Reads of the file's size (and one more byte, to see the end), so that a
@@ -529,6 +543,14 @@ void TextIn::close() {
 
 // ---- errors and listings ----
 
+void clearOwnFileName(const std::string& path) {
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return;
+  // Removing a link removes nothing it points at; anything else stays.
+  if (!S_ISLNK(info.st_mode)) throwDiskFailure(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) throwDiskFailure(errno);
+}
+
 void throwDiskFailure(int errnum) {
   DiskFailure failure;
   failure.errnum = errnum;
@@ -538,6 +560,10 @@ void throwDiskFailure(int errnum) {
 #endif
       ;
   throw failure;
+}
+
+std::string writeFailureText(const std::string& path, const DiskFailure& failure) {
+  return path + ": " + (failure.errnum != 0 ? std::strerror(failure.errnum) : "cannot be written");
 }
 
 std::vector<std::string> listOrdinaryFiles(const std::string& folder) {

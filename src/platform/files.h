@@ -15,6 +15,10 @@ struct DiskFailure {
   int errnum = 0;     // the system's error; 0 when a file's content was refused
 };
 
+// PRINT's output in the folder: the printer's stream and its pages as a PDF.
+constexpr const char* kSpoolFileName = "LPT1.PRN";
+constexpr const char* kPrintoutFileName = "LPT1.PDF";
+
 // How FILES shows a name: the part before the last dot (a leading dot starts
 // no extension) cut to 8 characters and the extension to 3, a cut marked by
 // "~" in the last place kept.
@@ -66,14 +70,21 @@ class TextOut {
   std::string* sink_ = nullptr;
 };
 
-// A file written over where it lies: opened without emptying it, written
+// A file of the program's own (a page file, PRINT's output) is a regular
+// file at its name: a link there is removed (the link itself, never what it
+// points at), so that the file is made anew in its place; anything else
+// that is not a regular file (a folder, a pipe, a device) stays and is a
+// DiskFailure.
+void clearOwnFileName(const std::string& path);
+
+// A page file, written over where it lies: opened without emptying it, written
 // from the start and cut to the new length on commit, so that the file keeps
 // its blocks (emptying a file and writing it anew, or renaming a new one over
 // it, makes the file system free and write back its blocks at once). What the
 // file held is read first and, when the rewrite fails, written back: the file
 // is then the old one, unless that failed too (oldKept() is false). Nothing
-// touches the file before commit. A pipe or a device is written as TextOut
-// writes it.
+// touches the file before commit. It is the program's own file: never
+// written through a link, and always a regular file (clearOwnFileName).
 class InPlaceTextOut {
  public:
   InPlaceTextOut() = default;
@@ -89,8 +100,8 @@ class InPlaceTextOut {
 
  private:
   void putOldBack();
+  std::string path_;
   int fd_ = -1;
-  bool ordinary_ = false;
   bool keepsOld_ = false;  // old_ holds the whole old file
   bool oldKept_ = true;
   std::string old_;
@@ -112,7 +123,9 @@ class ReplacingTextOut {
   ~ReplacingTextOut();  // an uncommitted file is removed, the old one kept
   void create(const std::string& path);
   void write(std::string_view bytes);
-  // Closes the new file and puts it in place; on failure the old file is kept.
+  // Closes the new file, puts it in place and syncs the folder; on failure
+  // before the rename the old file is kept, and a failed sync of the folder
+  // after it is a failure too (the new name may not have been kept).
   void commit();
   TextOut& out() { return out_; }
 
@@ -134,6 +147,10 @@ class TextIn {
   TextIn& operator=(const TextIn&) = delete;
   ~TextIn();
   void open(const std::string& path);
+  // The same for a file of the program's own (a page file): never read
+  // through a link; a link or anything but a regular file there holds
+  // nothing of the program's (a DiskFailure with errnum 0).
+  void openOwn(const std::string& path);
   // Reads the bytes of text (which must outlive the reading) instead of a file.
   void openText(std::string_view text);
   // A decimal number; spaces before it, and the rest of its line, are consumed.
@@ -147,6 +164,7 @@ class TextIn {
   bool isOpen() const { return fd_ >= 0 || inMemory_; }
 
  private:
+  void open(const std::string& path, bool own);
   int next();  // the next byte, or -1 at the end; a read error throws
   std::string_view buffered();  // the bytes read and not yet taken; empty at the end
   int fd_ = -1;
@@ -160,6 +178,9 @@ class TextIn {
 
 // Throws DiskFailure for the errno of a failed call.
 [[noreturn]] void throwDiskFailure(int errnum);
+// How a failed write of an output file is told, the same for every kind of
+// output: "PATH: No space left on device".
+std::string writeFailureText(const std::string& path, const DiskFailure& failure);
 
 // Names of the ordinary, not hidden files of a folder, in directory order.
 // Throws DiskFailure when the folder cannot be read.

@@ -14,14 +14,21 @@ class FolderLock {
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
 
-  // Takes the lock of folder. False when another editor holds it; why then
-  // says so in plain words, naming the folder. A folder where the lock file
-  // cannot be made (write-protected) is worked in without one.
+  // Takes the lock of folder. False when another editor holds it, or when
+  // something that is not a regular file (a folder, a link, a device) stands
+  // at the lock file's name; why then says so in plain words, naming the
+  // folder. A folder where the lock file cannot be made (write-protected) is
+  // worked in without one, and so is one whose file system has no locks:
+  // notice() then says so.
   bool take(const std::string& folder, std::string& why);
   void release();
+  // After a take that works without a lock that could guard the folder: why,
+  // to be told once; else empty.
+  const std::string& notice() const { return notice_; }
 
  private:
   int fd_ = -1;
+  std::string notice_;
 };
 
 // The name of the lock file inside a folder.

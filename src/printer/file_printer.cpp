@@ -8,13 +8,16 @@ FilePrinter::FilePrinter(std::string folder, PdfWriter writePdf) : folder_(std::
 
 FilePrinter::~FilePrinter() = default;
 
-std::string FilePrinter::spoolPath() const { return folder_.empty() ? "LPT1.PRN" : folder_ + "/LPT1.PRN"; }
-std::string FilePrinter::pdfPath() const { return folder_.empty() ? "LPT1.PDF" : folder_ + "/LPT1.PDF"; }
+std::string FilePrinter::spoolPath() const { return folder_.empty() ? kSpoolFileName : folder_ + "/" + kSpoolFileName; }
+std::string FilePrinter::pdfPath() const {
+  return folder_.empty() ? kPrintoutFileName : folder_ + "/" + kPrintoutFileName;
+}
 
 void FilePrinter::begin() {
   failed_ = false;
   discarded_ = false;
   try {
+    clearOwnFileName(spoolPath());
     spool_.create(spoolPath());
   } catch (const DiskFailure&) {
     failed_ = true;
@@ -70,6 +73,12 @@ bool FilePrinter::end() {
   if (pages.empty()) {
     std::remove(pdfPath().c_str());
     return true;
+  }
+  try {
+    clearOwnFileName(pdfPath());
+  } catch (const DiskFailure&) {
+    lastError_ = pdfPath() + ": cannot be written";
+    return false;
   }
   lastError_ = writePdf_(pages, pdfPath());
   return lastError_.empty();

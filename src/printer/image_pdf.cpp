@@ -111,7 +111,7 @@ std::string writePagesImagePdf(const std::vector<PrintedPage>& pages, const std:
     out.write(bytes);
     out.commit();
   } catch (const DiskFailure& failure) {
-    return path + ": " + std::strerror(failure.errnum != 0 ? failure.errnum : EIO);
+    return writeFailureText(path, failure);
   }
   return {};
 }

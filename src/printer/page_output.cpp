@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -82,10 +83,33 @@ void pngError(png_structp png, png_const_charp message) {
 
 void pngWarning(png_structp, png_const_charp) {}
 
-// One page as a 1-bit greyscale PNG (white paper, black dots) into an open
-// file; nullptr on success, else what libpng reported. Nothing here has a
+// The bytes libpng writes, into a file that replaces the old one only when
+// complete; the first failure is kept and the rest is not written.
+struct PngFile {
+  ReplacingTextOut out;
+  std::optional<DiskFailure> failure;
+};
+
+void writePngBytes(png_structp png, png_bytep data, size_t length) {
+  auto* file = static_cast<PngFile*>(png_get_io_ptr(png));
+  if (file->failure) return;
+  try {
+    file->out.write(std::string_view(reinterpret_cast<const char*>(data), length));
+  } catch (const DiskFailure& failure) {
+    file->failure = failure;
+  }
+}
+
+void flushPngBytes(png_structp) {}
+
+// 120 x 72 dots an inch, in dots a metre.
+constexpr png_uint_32 kDotsPerMetreX = 4724;
+constexpr png_uint_32 kDotsPerMetreY = 2835;
+
+// One page as a 1-bit greyscale PNG (white paper, black dots) into file;
+// nullptr on success, else what libpng reported. Nothing here has a
 // destructor, so the long jump of an error skips nothing.
-const char* encodePng(const PrintedPage& page, std::FILE* file) {
+const char* encodePng(const PrintedPage& page, PngFile* file) {
   constexpr const char* kNoMemory = "out of memory";
   PngFailure failure;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, pngError, pngWarning);
@@ -99,9 +123,12 @@ const char* encodePng(const PrintedPage& page, std::FILE* file) {
     png_destroy_write_struct(&png, &info);
     return failure.message ? failure.message : "cannot be written";
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, file, writePngBytes, flushPngBytes);
   png_set_IHDR(png, info, static_cast<png_uint_32>(page.width), static_cast<png_uint_32>(page.height), 1,
                PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // The printer's dots are not square: viewers that read the resolution
+  // show the page in its printed shape.
+  png_set_pHYs(png, info, kDotsPerMetreX, kDotsPerMetreY, PNG_RESOLUTION_METER);
   // Byte filters do little for one bit a pixel; the rows go to deflate as they are.
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   // Of deflate's strategies at the default level this gives the smallest
@@ -116,62 +143,39 @@ const char* encodePng(const PrintedPage& page, std::FILE* file) {
   return nullptr;
 }
 
-// One page into its file; empty on success, else what went wrong.
+// One page into its file, written beside and put in place, so a failure
+// leaves the old picture whole; empty on success, else what went wrong.
 std::string writePagePng(const PrintedPage& page, const std::string& name) {
-  // An older picture of the name is written over and cut to the new length:
-  // emptying it first would free its blocks and force them out, which costs
-  // more than writing the picture.
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return name + ": " + std::strerror(errno);
-  std::FILE* file = ::fdopen(fd, "wb");
-  if (!file) {
-    const int failure = errno;
-    ::close(fd);
-    return name + ": " + std::strerror(failure);
+  PngFile file;
+  try {
+    file.out.create(name);
+    const char* failure = encodePng(page, &file);
+    if (file.failure) throw *file.failure;
+    if (failure) return name + ": " + failure;
+    file.out.commit();
+  } catch (const DiskFailure& failure) {
+    return writeFailureText(name, failure);
   }
-  const char* failure = encodePng(page, file);
-  int writeErrno = errno;
-  if (!failure && std::fflush(file) != 0) {
-    failure = "Write Error";
-    writeErrno = errno;
-  }
-  struct stat info {};
-  if (!failure && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(fd, ::ftello(file)) != 0) {
-    failure = "Write Error";
-    writeErrno = errno;
-  }
-  if (std::fclose(file) != 0 && !failure) failure = std::strerror(errno);
-  if (!failure) return {};
-  // The broken picture goes; a device or a link named as the output stays.
-  std::error_code ec;
-  if (std::filesystem::symlink_status(name, ec).type() == std::filesystem::file_type::regular) std::remove(name.c_str());
-  // libpng's own write function says only "Write Error"; errno says why.
-  return name + ": " + (std::strcmp(failure, "Write Error") == 0 && writeErrno != 0 ? std::strerror(writeErrno) : failure);
+  return {};
 }
 
 std::string cairoError(cairo_status_t status, const std::string& path) {
   return path + ": " + cairo_status_to_string(status);
 }
 
-std::string diskError(const std::string& path, bool full) {
-  return path + (full ? ": no space left on the disk" : ": cannot be written");
-}
-
 // cairo's output into a file that replaces the old one only when complete.
 struct PdfFile {
   ReplacingTextOut out;
-  bool full = false;
-  bool failed = false;
+  std::optional<DiskFailure> failure;
 };
 
 cairo_status_t writePdfBytes(void* closure, const unsigned char* data, unsigned int length) {
   auto* file = static_cast<PdfFile*>(closure);
-  if (file->failed) return CAIRO_STATUS_WRITE_ERROR;
+  if (file->failure) return CAIRO_STATUS_WRITE_ERROR;
   try {
     file->out.write(std::string_view(reinterpret_cast<const char*>(data), length));
   } catch (const DiskFailure& failure) {
-    file->failed = true;
-    file->full = failure.full;
+    file->failure = failure;
     return CAIRO_STATUS_WRITE_ERROR;
   }
   return CAIRO_STATUS_SUCCESS;
@@ -223,7 +227,7 @@ std::string writePagesPdf(const std::vector<PrintedPage>& pages, const std::stri
   try {
     file.out.create(path);
   } catch (const DiskFailure& failure) {
-    return diskError(path, failure.full);
+    return writeFailureText(path, failure);
   }
   cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(writePdfBytes, &file, pages[0].width * kPointsPerDotX,
                                                              pages[0].height * kPointsPerDotY);
@@ -246,12 +250,12 @@ std::string writePagesPdf(const std::vector<PrintedPage>& pages, const std::stri
     cairo_show_page(cr);
   }
   const cairo_status_t status = finishPdf(cr, pdf);
-  if (file.failed) return diskError(path, file.full);
+  if (file.failure) return writeFailureText(path, *file.failure);
   if (status != CAIRO_STATUS_SUCCESS) return cairoError(status, path);
   try {
     file.out.commit();
   } catch (const DiskFailure& failure) {
-    return diskError(path, failure.full);
+    return writeFailureText(path, failure);
   }
   return {};
 }

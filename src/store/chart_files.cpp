@@ -7,11 +7,13 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "chart/chart_file.h"
 #include "chart/page_record.h"
 #include "model/model.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "store/disk_error.h"
 #include "store/input_line.h"
 #include "store/page_store.h"
@@ -48,26 +50,27 @@ void storeEmptyPages(Editor& e, int first, int last) {
   }
 }
 
-// Whether a chart file name stands for one of the page files, which SAVE and
-// LOAD rewrite while the chart file is open.
-bool namesPageFile(const Editor& e, const std::string& path) {
+// Whether a chart file name stands for one of the program's own files: the
+// page files, which SAVE and LOAD rewrite while the chart file is open, the
+// folder's lock and PRINT's output.
+bool namesOwnFile(const Editor& e, const std::string& path) {
   namespace fs = std::filesystem;
+  std::vector<std::string> own(e.pageFileName.begin() + 1, e.pageFileName.begin() + kMaxPages + 1);
+  own.insert(own.end(), {kLockFileName, kSpoolFileName, kPrintoutFileName});
   struct stat chart {};
   const bool chartExists = ::stat(path.c_str(), &chart) == 0;
-  std::optional<fs::path> chartName;  // worked out only for a page file not written yet
-  for (int p = 1; p <= kMaxPages; ++p) {
-    struct stat page {};
-    if (::stat(e.pageFileName[p].c_str(), &page) == 0) {
-      // Both there: the same file, under any name or link.
-      if (chartExists && page.st_dev == chart.st_dev && page.st_ino == chart.st_ino) return true;
-      continue;
-    }
-    // A page file not written yet: the names are compared.
+  std::optional<fs::path> chartName;  // worked out only for a file not written yet
+  for (const std::string& name : own) {
+    // Both there: the same file, under any name or link.
+    struct stat file {};
+    if (chartExists && ::stat(name.c_str(), &file) == 0 && file.st_dev == chart.st_dev && file.st_ino == chart.st_ino)
+      return true;
+    // Else the same name, whether there or not.
     std::error_code ec;
     if (!chartName) chartName = fs::weakly_canonical(fs::absolute(path, ec), ec);
     if (ec) return false;
-    const fs::path pageName = fs::weakly_canonical(fs::absolute(e.pageFileName[p], ec), ec);
-    if (!ec && pageName == *chartName) return true;
+    const fs::path ownName = fs::weakly_canonical(fs::absolute(name, ec), ec);
+    if (!ec && ownName == *chartName) return true;
   }
   return false;
 }
@@ -95,7 +98,7 @@ void writeChartFile(Editor& e) {
     // The old chart file stays as it was until the new one is complete.
     ReplacingTextOut chart;
     const std::string path = resolveFileName(st.chartFileName);
-    if (namesPageFile(e, path)) throw DiskFailure{};
+    if (namesOwnFile(e, path)) throw DiskFailure{};
     chart.create(path);
     chart.write(numberLine(st.pageCount));
     std::string record;
@@ -129,7 +132,7 @@ void readChart(Editor& e, const std::string* given) {
   const bool opened = guarded(e, [&] {
     closingOnFailure(chart, [&] {
       const std::string path = given ? *given : resolveFileName(st.chartFileName);
-      if (namesPageFile(e, path)) throw DiskFailure{};
+      if (namesOwnFile(e, path)) throw DiskFailure{};
       chart.open(path);
       pages = readChartHeader(chart);
     });

@@ -8,7 +8,6 @@
 #include "platform/keys.h"
 #include "store/input_line.h"
 #include "store/page_store.h"
-#include "ui/cursor.h"
 #include "ui/prompts.h"
 #include "ui/workspace.h"
 

@@ -26,7 +26,7 @@ DocumentPage readStoredPage(const Editor& e, int page) {
   if (page < 1 || page > kMaxPages) throw DiskFailure{};
   if (e.pageFilesNotWhole.count(e.pageFileName[page]) != 0) throw DiskFailure{};
   TextIn in;
-  in.open(e.pageFileName[page]);
+  in.openOwn(e.pageFileName[page]);
   DocumentPage read;
   readPageRecord(in, read);
   in.close();

@@ -86,8 +86,9 @@ bool pagesStoredAlike(const Editor& e, const PageCopy* a, const PageCopy* b) {
 }
 
 // The whole chart: the current page from memory, every other page read from
-// its file through the page store (a page that cannot be read is left out).
-// Pages equal to those of like are shared with it.
+// its file through the page store. Pages equal to those of like are shared
+// with it. A page that cannot be read is reported and there is no copy
+// (nullptr): a chart with a page missing could never be put back whole.
 std::shared_ptr<const ChartCopy> copyOfChart(Editor& e, const ChartCopy* like) {
   auto chart = std::make_shared<ChartCopy>();
   chart->pageCount = e.st.pageCount;
@@ -99,11 +100,9 @@ std::shared_ptr<const ChartCopy> copyOfChart(Editor& e, const ChartCopy* like) {
     if (p == e.st.currentPage) {
       page = copyOfPage(e);
     } else {
-      try {
-        page = copyOfPage(readStoredPage(e, p));
-      } catch (const DiskFailure&) {
-        continue;
-      }
+      DocumentPage stored;
+      if (!guarded(e, [&] { stored = readStoredPage(e, p); })) return nullptr;
+      page = copyOfPage(stored);
     }
     if (like && p < static_cast<int>(like->pages.size()) && like->pages[static_cast<size_t>(p)] &&
         like->pages[static_cast<size_t>(p)]->cells == page->cells)
@@ -273,9 +272,26 @@ void recordPages(Editor& e) {
   }
 }
 
+// No step can go back past a chart that could not be copied: the history
+// before it goes, and the lines the report took are put back.
+void forgetHistory(Editor& e) {
+  UndoHistory& u = e.undo;
+  u.steps.clear();
+  u.position = 0;
+  u.bytes = 0;
+  u.savedPosition = e.st.chartSaved == 1 ? 0 : -1;
+  u.typingOpen = false;
+  showHotkeyLine(e);
+  showStatusLine(e);
+}
+
 void recordChart(Editor& e, std::shared_ptr<const ChartCopy> after) {
   UndoHistory& u = e.undo;
   std::shared_ptr<const ChartCopy> before = std::move(u.startChart);
+  if (!after) {
+    forgetHistory(e);
+    return;
+  }
   if (!before || chartsStoredAlike(e, *before, *after)) return;
   UndoStep s = stepOfKind(e, UndoStep::Kind::Chart);
   s.page = after->currentPage;
@@ -479,7 +495,10 @@ void beginStep(Editor& e, StepKind kind) {
   u.startTextCol = st.textCol;
   if (kind == StepKind::Typing || kind == StepKind::Cells || kind == StepKind::Pages)
     for (int n = 1; n <= kCells; ++n) u.startCells[static_cast<size_t>(n)] = cellContent(e, n);
-  if (kind == StepKind::Chart) u.startChart = copyOfChart(e, nullptr);
+  if (kind == StepKind::Chart) {
+    u.startChart = copyOfChart(e, nullptr);
+    if (!u.startChart) forgetHistory(e);
+  }
 }
 
 void endStep(Editor& e) {

@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "app/control_loop.h"
@@ -65,7 +66,19 @@ constexpr const char* kHelp =
     "Many window managers keep Alt+F1..F10 for themselves (Alt+F4 closes the\n"
     "window): show the symbol's palette menu with Tab and press F1..F10 instead.\n"
     "\n"
-    "More: the manual page kestra(1), and the user guide docs/guide.md.\n";
+    "More: the manual page kestra(1), and the user guide ";
+
+// Where the user guide is: installed beside the program's prefix, or else
+// in the sources.
+std::string guidePath() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const auto installed = exe.parent_path().parent_path() / "share/doc/kestra/docs/guide.md";
+    if (std::filesystem::is_regular_file(installed, ec)) return installed.string();
+  }
+  return "docs/guide.md in KESTRA's sources";
+}
 
 int usageError(const char* fmt, const char* what) {
   std::fprintf(stderr, "kestra: ");
@@ -94,6 +107,7 @@ int main(int argc, char** argv) {
     } else if (options && (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0)) {
       std::fputs(kUsage, stdout);
       std::fputs(kHelp, stdout);
+      std::printf("%s.\n", guidePath().c_str());
       return 0;
     } else if (options && std::strcmp(arg, "--version") == 0) {
       std::puts("kestra " KESTRA_VERSION);
@@ -132,6 +146,10 @@ int main(int argc, char** argv) {
     kestra::showRefusalWindow("KESTRA", "KESTRA cannot start here: " + held);
     return 1;
   }
+  if (!lock.notice().empty()) {
+    std::fprintf(stderr, "kestra: %s\n", lock.notice().c_str());
+    kestra::showNoticeWindow("KESTRA", "KESTRA works here without a lock: " + lock.notice());
+  }
   kestra::removeLeftoverTempFilesAtStart("");
 
   kestra::Screen screen;
@@ -156,7 +174,10 @@ int main(int argc, char** argv) {
     else if (speak)
       window.whenWaiting([&] { speech.say(announcer.next(editor)); });
     try {
-      kestra::runControlLoop(editor, chart);
+      kestra::runControlLoop(editor, chart, [](const std::string& why) {
+        std::fprintf(stderr, "kestra: %s\n", why.c_str());
+        std::fflush(stderr);
+      });
     } catch (const kestra::ProgramEnd&) {
       return 0;
     }

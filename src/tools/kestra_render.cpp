@@ -93,11 +93,27 @@ void writeOutput(const std::string& path, const std::string& bytes) {
       throw RenderFailure{std::string("standard output: ") + std::strerror(errno)};
     return;
   }
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) throw RenderFailure{path + ": " + std::strerror(errno)};
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  const int saved = errno;
-  if (std::fclose(f) != 0 || !written) throw RenderFailure{path + ": " + std::strerror(written ? errno : saved)};
+  // Written beside and put in place: a failure leaves the old file whole.
+  try {
+    ReplacingTextOut out;
+    out.create(path);
+    out.write(bytes);
+    out.commit();
+  } catch (const DiskFailure& failure) {
+    throw RenderFailure{writeFailureText(path, failure)};
+  }
+}
+
+// Several pages go to files named after the output: it must then be a
+// name for ordinary files, not a device or a pipe (no /dev/full-1.png).
+void checkSeveralPagesFit(const std::string& path, size_t pages) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (pages < 2 || ec || status.type() == std::filesystem::file_type::not_found ||
+      status.type() == std::filesystem::file_type::regular)
+    return;
+  throw RenderFailure{path + ": not a regular file, so the " + std::to_string(pages) +
+                      " pages cannot be written as files named after it"};
 }
 
 std::string readOutput(const std::string& path) {
@@ -121,7 +137,10 @@ void writePrinted(const std::vector<PrintedPage>& pages, const Options& o) {
     const std::string error = o.format == Format::Pdf ? writePagesPdf(pages, path) : writePagesPng(pages, path);
     if (!error.empty()) throw RenderFailure{error};
   };
-  if (!toStdout(o)) return write(o.out);
+  if (!toStdout(o)) {
+    if (o.format == Format::Png) checkSeveralPagesFit(o.out, pages.size());
+    return write(o.out);
+  }
   if (o.format == Format::Png && pages.size() > 1)
     throw RenderFailure{std::to_string(pages.size()) + " pages do not fit in one PNG on standard output; choose one with --pages"};
   std::string folder = (std::filesystem::temp_directory_path() / "kestra-render-XXXXXX").string();
@@ -187,6 +206,7 @@ int runExport(const Options& o) {
     }
     if (toStdout(o) && pages.size() > 1)
       throw RenderFailure{std::to_string(pages.size()) + " pages do not fit in one SVG on standard output; choose one with --pages"};
+    if (!toStdout(o)) checkSeveralPagesFit(o.out, pages.size());
     const std::vector<std::string> names = toStdout(o) ? std::vector<std::string>{"-"} : svgPageNames(o.out, static_cast<int>(pages.size()));
     for (size_t i = 0; i < pages.size(); ++i) writeOutput(names[i], vectorSvg(pages[i], words, i));
   } catch (const ExportFailure& f) {
@@ -219,7 +239,7 @@ int run(const Options& o) {
 }
 
 int usageError(const std::string& message) {
-  std::fprintf(stderr, "kestra-render: %s\n%s", message.c_str(), kUsage);
+  std::fprintf(stderr, "kestra-render: %s\nTry 'kestra-render --help' for how to use it.\n", message.c_str());
   return 2;
 }
 

@@ -80,19 +80,6 @@ int awaitRepeatStep(Editor& e) {
   }
 }
 
-// The facts about the current cell, refreshed when the cursor lands on it.
-void refreshCurrentCell(Editor& e) {
-  EditorState& st = e.st;
-  st.currentSymbol = e.page.cellSymbol[st.cursorRow][st.cursorCol];
-  st.currentCell = static_cast<int16_t>(cellNumber(st.cursorRow, st.cursorCol));
-  const SymbolCode s = st.currentSymbol;
-  const bool known = s >= 1 && s <= kSymbolCount;
-  st.textRow = known ? e.fields.fieldRow[s][1] : kNoTextRow;
-  // No text cursor for a symbol that takes no text.
-  st.textCol = known && st.textRow != kNoTextRow ? e.fields.fieldCol[s][1] : 0;
-  st.currentField = 1;
-}
-
 int lastColumn(const Editor& e, int s, int f) { return e.fields.fieldCol[s][f] + e.fields.fieldLen[s][f] - 1; }
 
 // From field 6 down to the last field that exists.
@@ -120,13 +107,6 @@ void moveCellCursor(Editor& e, CursorKey key) {
     step = awaitRepeatStep(e);
   }
   refreshCurrentCell(e);
-  drawZoomView(e);
-  toggleTextCursor(e);
-}
-
-void selectCursorCell(Editor& e) {
-  refreshCurrentCell(e);
-  toggleCellHighlight(e);
   drawZoomView(e);
   toggleTextCursor(e);
 }

@@ -16,7 +16,6 @@ std::optional<CursorKey> cursorKeyOf(int scan);
 // Shift+cursor key: the cell cursor steps, wrapping inside its row or
 // column, and takes the steps of the keys that repeat it.
 void moveCellCursor(Editor& e, CursorKey key);
-void selectCursorCell(Editor& e);
 // A cursor key without Shift: the text cursor through the current symbol's fields.
 void moveTextCursor(Editor& e, CursorKey key);
 // The Left key's step of the text cursor, without drawing: one column left,

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "drawing/cell_drawing.h"
-#include "ui/cursor.h"
 #include "ui/prompts.h"
+#include "ui/zoom_view.h"
 
 namespace kestra {
 namespace {
@@ -78,6 +78,25 @@ void redrawCells(Editor& e, CellRect cells) {
       drawCellSymbol(e, cellCornerX(col), cellCornerY(row), e.page.cellSymbol[row][col]);
     }
   selectCursorCell(e);
+}
+
+void refreshCurrentCell(Editor& e) {
+  EditorState& st = e.st;
+  st.currentSymbol = e.page.cellSymbol[st.cursorRow][st.cursorCol];
+  st.currentCell = static_cast<int16_t>(cellNumber(st.cursorRow, st.cursorCol));
+  const SymbolCode s = st.currentSymbol;
+  const bool known = s >= 1 && s <= kSymbolCount;
+  st.textRow = known ? e.fields.fieldRow[s][1] : kNoTextRow;
+  // No text cursor for a symbol that takes no text.
+  st.textCol = known && st.textRow != kNoTextRow ? e.fields.fieldCol[s][1] : 0;
+  st.currentField = 1;
+}
+
+void selectCursorCell(Editor& e) {
+  refreshCurrentCell(e);
+  toggleCellHighlight(e);
+  drawZoomView(e);
+  toggleTextCursor(e);
 }
 
 void toggleCellHighlight(Editor& e) {

@@ -13,6 +13,12 @@ void drawCellSymbol(Editor& e, int x, int y, SymbolCode code);
 // Redraws the cells from cellSymbol, then selects the cursor cell; the cells
 // become the redraw rectangle.
 void redrawCells(Editor& e, CellRect cells);
+// The facts about the current cell (its symbol, number, first field and
+// text cursor), refreshed when the cursor lands on it.
+void refreshCurrentCell(Editor& e);
+// The cursor's cell as the current one: highlighted, in the zoom window,
+// with its text cursor.
+void selectCursorCell(Editor& e);
 void toggleCellHighlight(Editor& e);
 void toggleTextCursor(Editor& e);
 void redrawTextCursor(Editor& e);

@@ -22,6 +22,7 @@
 #include "store/chart_files.h"
 #include "store/page_commands.h"
 #include "store/page_store.h"
+#include "store/undo.h"
 #include "symbols/catalogue.h"
 #include "support/file_faults.h"
 #include "support/temp_folder.h"
@@ -109,23 +110,24 @@ struct State {
   std::optional<std::string> pdf;
 };
 
+// The other pages are read as the editor reads them, so a page it would
+// refuse (one it marked as not whole) counts as lost.
 State capture(Editor& e) {
   State s;
   s.pageCount = e.st.pageCount;
+  const ChartPage working = e.page;
   for (int p = 1; p <= e.st.pageCount; ++p) {
     if (p == e.st.currentPage) {
       s.pages.push_back(recordOfWorkingPage(e));
       continue;
     }
     try {
-      TextIn in;
-      in.open(e.pageFileName[p]);
-      DocumentPage page;
-      readPageRecord(in, page);
-      s.pages.push_back(pageRecord(page));
+      readPageFile(e, p);
+      s.pages.push_back(recordOfWorkingPage(e));
     } catch (const DiskFailure&) {
       s.pages.emplace_back();
     }
+    e.page = working;
   }
   s.chart = test::fileBytes("CHART.KES");
   s.pdf = test::fileBytes("LPT1.PDF");
@@ -164,6 +166,9 @@ struct Command {
   std::function<void(Rig&)> run;
   bool mixes = false;  // LOAD may stop part-way: pages of either state side by side
   std::function<void(Rig&)> prepare = nullptr;  // before the sweep's count starts
+  // What the command does when its last step is refused: the pages may end
+  // as this leaves them too.
+  std::function<void(Rig&)> refusedLast = nullptr;
 };
 
 void pageKey(Rig& r, uint8_t scan) {
@@ -177,6 +182,13 @@ void loadOther(Rig& r) {
   loadChart(r.e);
 }
 
+// LOAD as a key of the editor loop, with the undo history taken around it.
+void loadAsStep(Rig& r) {
+  beginStep(r.e, StepKind::Chart);
+  loadOther(r);
+  endStep(r.e);
+}
+
 const Command kCommands[] = {
     {"SAVE",
      [](Rig& r) {
@@ -186,6 +198,12 @@ const Command kCommands[] = {
      }},
     {"LOAD into page 2", loadOther, true},
     {"LOAD into page 3, adding pages", loadOther, true, [](Rig& r) { pageKey(r, kScanPgDn); }},
+    {"LOAD undone",
+     [](Rig& r) {
+       loadAsStep(r);
+       undoStep(r.e);
+     },
+     false, nullptr, loadAsStep},
     {"PgDn", [](Rig& r) { pageKey(r, kScanPgDn); }},
     {"PgUp", [](Rig& r) { pageKey(r, kScanPgUp); }},
     {"INSERT PAGE",
@@ -239,7 +257,7 @@ class FaultSweep : public ::testing::TestWithParam<Command> {
     std::string failedCall;
     bool leftovers = false;
   };
-  Run runOnce(int n, int errnum) {
+  Run runOnce(int n, int errnum, bool refusingLast = false) {
     test::InTempFolder folder;
     Rig r;
     setUp(r);
@@ -248,7 +266,7 @@ class FaultSweep : public ::testing::TestWithParam<Command> {
     run.before = capture(r.e);
     {
       test::FileFaultAt fault(n, errnum);
-      GetParam().run(r);
+      (refusingLast ? GetParam().refusedLast : GetParam().run)(r);
       run.calls = fault.calls();
       run.fired = fault.fired();
       run.failedCall = fault.failedCall();
@@ -268,6 +286,8 @@ TEST_P(FaultSweep, EveryFileStepFailsSafely) {
   ASSERT_GT(clean.calls, 0);
   const State& old = clean.before;
   const State& now = clean.after;
+  const std::optional<State> refused =
+      command.refusedLast ? std::optional<State>(runOnce(0, 0, true).after) : std::nullopt;
   std::string emptyRecord;
   for (int i = 0; i < kCells; ++i) emptyRecord += " 30 \r\n";
   for (int errnum : {ENOSPC, EIO}) {
@@ -287,7 +307,8 @@ TEST_P(FaultSweep, EveryFileStepFailsSafely) {
       EXPECT_FALSE(run.leftovers) << "a temporary file was left";
       const State& got = run.after;
       if (!command.mixes) {
-        EXPECT_TRUE(got.pages == old.pages || got.pages == now.pages) << "the pages are neither the old nor the new";
+        EXPECT_TRUE(got.pages == old.pages || got.pages == now.pages || (refused && got.pages == refused->pages))
+            << "the pages are neither the old nor the new";
         continue;
       }
       EXPECT_GE(got.pageCount, old.pageCount);

@@ -242,11 +242,14 @@ TEST_F(Undo, FiveHundredStepsAreKeptAndTheOldestGoFirst) {
   for (int i = 0; i < kUndoSteps; ++i) undos += " Ctrl+Z";
   keys(undos);
   EXPECT_FALSE(beeped());
-  // Back at the chart after the first step: the one before it was dropped.
+  // Back at the chart after the first step: the one before it was dropped,
+  // and with it the fresh chart that counted as saved.
   EXPECT_EQ(t.e.page.cellSymbol[1][2], 1);
+  EXPECT_EQ(t.e.st.chartSaved, 0);
   keys("Ctrl+Z");
   EXPECT_TRUE(beeped());
   EXPECT_EQ(t.e.page.cellSymbol[1][2], 1);
+  EXPECT_EQ(t.e.st.chartSaved, 0);
   t.tone.tones.clear();
   std::string redos;
   for (int i = 0; i < kUndoSteps; ++i) redos += " Ctrl+Y";
@@ -254,6 +257,27 @@ TEST_F(Undo, FiveHundredStepsAreKeptAndTheOldestGoFirst) {
   EXPECT_FALSE(beeped());
   EXPECT_EQ(t.e.page.cellSymbol[1][2], 1);
   EXPECT_LE(t.e.undo.bytes, kUndoBytes);
+}
+
+TEST_F(Undo, TheSavedChartIsFoundAgainAfterTheOldestStepWent) {
+  keys("Shift+Right F1");
+  const std::string atSave = saved();
+  std::string script;
+  for (int i = 0; i < kUndoSteps; ++i) script += i % 2 == 0 ? " F2" : " F1";
+  keys(script);  // the step before the save is dropped
+  ASSERT_EQ(t.e.undo.steps.size(), static_cast<size_t>(kUndoSteps));
+  std::string undos;
+  for (int i = 0; i < kUndoSteps; ++i) undos += " Ctrl+Z";
+  keys(undos);
+  EXPECT_FALSE(beeped());
+  EXPECT_EQ(t.e.st.chartSaved, 1);
+  keys("Ctrl+Z");
+  EXPECT_TRUE(beeped());
+  EXPECT_EQ(t.e.st.chartSaved, 1);
+  keys("Ctrl+Y");
+  EXPECT_EQ(t.e.st.chartSaved, 0);
+  keys("Ctrl+Z");
+  EXPECT_EQ(saved(), atSave);
 }
 
 // Each file step of an undo across pages made to fail in turn: the undo is

@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,7 +18,9 @@
 #include "store/page_store.h"
 #include "support/replay_support.h"
 #include "support/temp_folder.h"
+#include "export/vector_output.h"
 #include "symbols/catalogue.h"
+#include "symbols/text_fields.h"
 
 namespace kestra {
 namespace {
@@ -196,6 +199,53 @@ TEST(RenderExport, VectorPagesDrawWhatThePrintedPageShows) {
   }
 }
 
+// librsvg (as many viewers) ignores textLength and sets the text in the
+// font it finds: every field's text must still end where its field ends,
+// never running into the next cell.
+TEST(RenderExport, SvgTextStaysInsideItsFieldInTheViewersFont) {
+  test::TempFolder dir;
+  TextFieldTable fields;
+  loadTextFieldTable(fields);
+  ChartPage p = emptyPage();
+  int n = 0;
+  for (SymbolCode code = 1; code <= kSymbolCount && n < kCells; ++code) {
+    if (!takesText(fields, code)) continue;
+    const int row = n / kCols + 1, col = n % kCols + 1;
+    p.cellSymbol[row][col] = code;
+    for (int k = 1; k <= fieldCount(fields, code); ++k)
+      p.cellText[static_cast<size_t>(cellNumber(row, col))][k] =
+          TextLine::of("X" + std::string(static_cast<size_t>(fields.fieldLen[code][k]), 'W'));
+    ++n;
+  }
+  saveChart(dir.path() / "wide.kes", {p});
+  const auto svg = dir.path() / "wide.svg";
+  ASSERT_EQ(render(dir, quoted(dir.path() / "wide.kes") + " -o " + quoted(svg)).status, 0);
+  ASSERT_EQ(render(dir, quoted(dir.path() / "wide.kes") + " -o " + quoted(dir.path() / "printed.png")).status, 0);
+  ASSERT_EQ(shell(dir, "rsvg-convert -w 960 -h 768 " + quoted(svg) + " -o " + quoted(dir.path() / "vector.png")).status, 0);
+  const Picture printed = readPng(dir.path() / "printed.png");
+  const Picture vector = readPng(dir.path() / "vector.png");
+  ASSERT_EQ(vector.width, 960);
+  const std::string text = test::fileBytes(svg).value_or("");
+  int texts = 0;
+  for (size_t at = text.find("<text x=\""); at != std::string::npos; at = text.find("<text x=\"", at + 1)) {
+    double x = 0, y = 0, length = 0;
+    ASSERT_EQ(std::sscanf(text.c_str() + at, "<text x=\"%lf\" y=\"%lf\" textLength=\"%lf\"", &x, &y, &length), 3);
+    ++texts;
+    // A unit is a pixel here: 1/120 inch across, 1/72 down.
+    const int end = static_cast<int>(std::lround((x + length) / kUnitPointsX));
+    const int baseline = static_cast<int>(std::lround(y / kUnitPointsY));
+    int past = 0;
+    for (int py = baseline - static_cast<int>(kBaseline); py <= baseline; ++py)
+      for (int px = end + 1; px <= end + 8; ++px) {
+        bool drawnThere = false;  // a symbol's own line beside the text
+        for (int d = -1; d <= 1; ++d) drawnThere = drawnThere || printed.at(px + d, py);
+        past += vector.at(px, py) && !drawnThere;
+      }
+    EXPECT_EQ(past, 0) << "the text at x " << x << ", y " << y << " runs past its field";
+  }
+  EXPECT_GT(texts, 20);
+}
+
 TEST(RenderExport, StandardOutputTakesEveryFormat) {
   test::TempFolder dir;
   const struct {
@@ -366,10 +416,12 @@ TEST(RenderExport, BadRequestsAreRefusedWithTheirStatus) {
   test::TempFolder dir;
   const std::string ex = example("order");
   const std::string missing = quoted(dir.path() / "none.kes");
+  std::filesystem::create_directory(dir.path() / "folder.kes");
   const struct {
     const char* name;
     std::string args;
     int status;
+    const char* said = "";  // a part of the message
   } cases[] = {
       {"unknown extension", ex + " -o " + quoted(dir.path() / "out.jpg"), 2},
       {"--vector for PNG", ex + " --vector -o " + quoted(dir.path() / "out.png"), 2},
@@ -384,17 +436,64 @@ TEST(RenderExport, BadRequestsAreRefusedWithTheirStatus) {
       {"several SVG pages on standard output", ex + " -o - --format svg", 1},
       {"several PNG pages on standard output", ex + " -o - --format png", 1},
       {"output folder missing", ex + " -o " + quoted(dir.path() / "no" / "out.dot"), 1},
+      {"a folder as the chart", quoted(dir.path() / "folder.kes") + " -o " + quoted(dir.path() / "out.svg"), 1,
+       "folder.kes: a folder, not a chart file"},
+      {"pages beyond the chart", ex + " --pages 5-6 -o " + quoted(dir.path() / "out.svg"), 1,
+       "has 3 pages; there is no page 5\n"},
+      {"several PNG pages to a device", ex + " --format png -o /dev/full", 1, "/dev/full: not a regular file"},
+      {"several SVG pages to a device", ex + " --format svg -o /dev/full", 1, "/dev/full: not a regular file"},
+      {"one page to a full device", ex + " --pages 1 --format png -o /dev/full", 1,
+       "/dev/full: No space left on device\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Ran r = render(dir, c.args);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(r.err.rfind("kestra-render: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty());
+    // A usage error is one line and a pointer to the help, not the help.
+    if (c.status == 2) {
+      EXPECT_EQ(r.err.substr(r.err.find('\n') + 1), "Try 'kestra-render --help' for how to use it.\n");
+    }
   }
+  for (const char* device : {"/dev/full-1.png", "/dev/full-1.svg", "/dev/full-1"})
+    EXPECT_FALSE(std::filesystem::exists(device)) << device;
   for (const char* name : {"out.jpg", "out.png", "out.mmd", "out.svg", "out.dot"})
     EXPECT_FALSE(std::filesystem::exists(dir.path() / name)) << name;
   EXPECT_NE(render(dir, ex + " -o " + quoted(dir.path() / "no" / "out.dot")).err.find("no/out.dot"), std::string::npos);
+}
+
+// Every output is written beside and put in place: a write that fails (here
+// on a file size limit) leaves the old file whole and says so, the same way
+// for every kind of output.
+TEST(RenderExport, AFailedWriteKeepsTheOldOutputWhole) {
+  test::TempFolder dir;
+  // Two pages whose records stay under the limit, while every output is over it.
+  saveChart(dir.path() / "two.kes", {everySymbol(), everySymbol()});
+  const std::string ex = quoted(dir.path() / "two.kes");
+  const struct {
+    const char* args;
+    const char* old;  // the file kept
+  } cases[] = {
+      {"-o out.pdf", "out.pdf"},         {"--vector -o vec.pdf", "vec.pdf"}, {"-o out.svg", "out-1.svg"},
+      {"-o out.mmd", "out.mmd"},         {"-o out.dot", "out.dot"},          {"-o out.png", "out-1.png"},
+      {"--pages 1 -o one.png", "one.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const auto old = dir.path() / c.old;
+    const std::string before = "an older output, " + std::string(300, 'x');
+    test::writeFileBytes(old, before);
+    // Beyond 1 KB a write fails (EFBIG), and the signal for it is ignored;
+    // the messages and the status go through a pipe, which has no limit.
+    const Ran r = shell(dir, std::string("trap '' XFSZ; ulimit -f 1; { '") + KESTRA_RENDER_EXE + "' " + ex + " " +
+                                 c.args + " 2>&1; echo \"status $?\"; } | grep -v -e ': page [0-9]*, row '");
+    EXPECT_EQ(r.out, std::string("kestra-render: ") + c.old + ": File too large\nstatus 1\n");
+    EXPECT_EQ(test::fileBytes(old).value_or(""), before);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      EXPECT_EQ(entry.path().filename().string().find(".kestra-"), std::string::npos) << entry.path();
+  }
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -164,17 +167,70 @@ TEST_F(Files, InPlaceRewriteKeepsTheFileAndCutsItToTheNewLength) {
   EXPECT_EQ(readFile("new.txt"), "new");
 }
 
-TEST_F(Files, InPlaceRewriteOfAPipeOrAHugeFile) {
-  // A pipe nobody reads cannot take a page: a failure, not a page lost in it.
+// A page file is the program's own: a link planted at its name (to a file
+// elsewhere, to a device, to nothing) is read as holding no page and
+// replaced by a regular file; what it pointed at is untouched.
+TEST_F(Files, OwnFilesAreNeverReadOrWrittenThroughWhatIsPlantedThere) {
+  fs::create_directory("elsewhere");
+  const std::pair<const char*, std::function<void()>> planted[] = {
+      {"a link to a file elsewhere", [] { fs::create_symlink("elsewhere/file", "P01.$$$"); }},
+      {"a link to /dev/null", [] { fs::create_symlink("/dev/null", "P01.$$$"); }},
+      {"a dangling link", [] { fs::create_symlink("elsewhere/none", "P01.$$$"); }},
+  };
+  for (const auto& [what, plant] : planted) {
+    SCOPED_TRACE(what);
+    writeFile("elsewhere/file", "a person's file");
+    plant();
+    TextIn in;
+    try {
+      in.openOwn("P01.$$$");
+      ADD_FAILURE() << "read through";
+    } catch (const DiskFailure& failure) {
+      EXPECT_EQ(failure.errnum, 0);
+    }
+    InPlaceTextOut page;
+    page.create("P01.$$$");
+    page.out().write("a page");
+    page.commit();
+    EXPECT_FALSE(fs::is_symlink("P01.$$$"));
+    EXPECT_TRUE(fs::is_regular_file("P01.$$$"));
+    EXPECT_EQ(readFile("P01.$$$"), "a page");
+    in.openOwn("P01.$$$");
+    EXPECT_EQ(in.readLine(), "a page");
+    EXPECT_EQ(readFile("elsewhere/file"), "a person's file");
+    EXPECT_FALSE(fs::exists("elsewhere/none"));
+    fs::remove("P01.$$$");
+  }
+  // A pipe or a folder there is neither read, written nor removed: a failure.
   ASSERT_EQ(::mkfifo("PIPE", 0600), 0);
-  InPlaceTextOut pipe;
-  EXPECT_THROW(
-      {
-        pipe.create("PIPE");
-        pipe.out().write("a page");
-        pipe.commit();
-      },
-      DiskFailure);
+  fs::create_directory("FOLDER");
+  for (const char* name : {"PIPE", "FOLDER"}) {
+    SCOPED_TRACE(name);
+    TextIn in;
+    EXPECT_THROW(in.openOwn(name), DiskFailure);
+    InPlaceTextOut page;
+    EXPECT_THROW(page.create(name), DiskFailure);
+  }
+  EXPECT_EQ(fs::status("PIPE").type(), fs::file_type::fifo);
+  EXPECT_TRUE(fs::is_directory("FOLDER"));
+}
+
+// A failed close of a written page file is a failed write: the old record
+// is put back.
+TEST_F(Files, InPlaceRewriteWhoseCloseFailsPutsTheOldBytesBack) {
+  writeFile("P01.$$$", "the old record");
+  int closes = 0;
+  setFileFaultHook([&](FileCall call) { return call == FileCall::Close && ++closes == 1 ? EIO : 0; });
+  InPlaceTextOut page;
+  page.create("P01.$$$");
+  page.out().write("a new one");
+  EXPECT_THROW(page.commit(), DiskFailure);
+  setFileFaultHook(nullptr);
+  EXPECT_TRUE(page.oldKept());
+  EXPECT_EQ(readFile("P01.$$$"), "the old record");
+}
+
+TEST_F(Files, InPlaceRewriteOfAHugeFile) {
   // Larger than a copy is kept of: written over all the same, but a failure
   // cannot put it back.
   writeFile("huge.txt", std::string((1 << 20) + 1, 'h'));

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 #include <string>
 
 #include "platform/files.h"
@@ -28,6 +31,33 @@ TEST(FolderLock, OneHolderPerFolderUntilItLetsGo) {
   EXPECT_TRUE(elsewhere.take(other.path().string(), why));
   first.release();
   EXPECT_TRUE(second.take(dir, why));
+}
+
+// Anything but a regular file at the lock's name stops the start, so that
+// no second editor can run beside one that holds the lock.
+TEST(FolderLock, ALockFileThatIsNoRegularFileRefusesTheStart) {
+  const std::pair<const char*, std::function<void(const fs::path&)>> planted[] = {
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+      {"a dangling link", [](const fs::path& p) { fs::create_symlink("nowhere", p); }},
+      {"a link to a file", [](const fs::path& p) {
+         test::writeFileBytes(p.parent_path() / "elsewhere", "");
+         fs::create_symlink("elsewhere", p);
+       }},
+      {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+  };
+  for (const auto& [what, plant] : planted) {
+    SCOPED_TRACE(what);
+    test::TempFolder folder;
+    const fs::path lock = folder.path() / kLockFileName;
+    plant(lock);
+    FolderLock first;
+    std::string why;
+    EXPECT_FALSE(first.take(folder.path().string(), why));
+    EXPECT_NE(why.find(".kestra.lock"), std::string::npos) << why;
+    EXPECT_NE(why.find(fs::canonical(folder.path()).string()), std::string::npos) << why;
+    EXPECT_TRUE(first.notice().empty());
+    EXPECT_FALSE(fs::exists(folder.path() / "nowhere"));
+  }
 }
 
 TEST(FolderLock, KilledHolderLeavesNothingThatBlocks) {

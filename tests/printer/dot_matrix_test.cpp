@@ -2,10 +2,13 @@
 
 #include <cairo.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/file_calls.h"
 #include "print/print_rig.h"
 #include "printer/dot_matrix.h"
 #include "printer/file_printer.h"
@@ -285,6 +288,10 @@ TEST(PageOutput, PngIsOneBitGreyscale) {
   EXPECT_EQ(png.substr(12, 4), "IHDR");
   EXPECT_EQ(png[24], 1) << "bit depth";
   EXPECT_EQ(png[25], 0) << "colour type: greyscale";
+  // The resolution of the dots: 120 x 72 an inch, as dots a metre.
+  const size_t phys = png.find("pHYs");
+  ASSERT_NE(phys, std::string::npos);
+  EXPECT_EQ(png.substr(phys + 4, 9), std::string("\0\0\x12\x74\0\0\x0b\x13\x01", 9));
 
   // Over an older, longer file of the name: only the new picture is left.
   test::writeFileBytes(dir.file("old.png"), std::string(200000, 'x'));
@@ -366,17 +373,37 @@ TEST(FilePrinter, PortThatCannotBeOpenedFailsEveryTestedSend) {
 }
 
 TEST(FilePrinter, FullDiskFailsTheNextTestedSend) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  // /dev/full as the port's folder entry: writes fail with no space left.
   ScratchDir dir;
-  std::error_code ec;
-  std::filesystem::create_symlink("/dev/full", dir.file("LPT1.PRN"), ec);
-  if (ec) GTEST_SKIP() << "cannot link /dev/full";
   FilePrinter printer(dir.path());
   printer.begin();
+  setFileFaultHook([](FileCall call) { return call == FileCall::Write ? ENOSPC : 0; });
   for (int i = 0; i < 10; ++i) printer.sendUntested(0);
   EXPECT_FALSE(printer.sendTested(13));
+  setFileFaultHook(nullptr);
   printer.end();
+}
+
+// LPT1.PRN and LPT1.PDF are the printer's own: a link planted at their
+// names is replaced by a regular file, never written through.
+TEST(FilePrinter, ALinkAtTheOutputNamesIsReplacedNotFollowed) {
+  ScratchDir dir;
+  for (const char* name : {"LPT1.PRN", "LPT1.PDF"}) {
+    test::writeFileBytes(dir.file(std::string("target-") + name), "a person's file");
+    std::filesystem::create_symlink(std::string("target-") + name, dir.file(name));
+  }
+  FilePrinter printer(dir.path());
+  printer.begin();
+  const Bytes stream = kSetUp + kTopLeftColumn + repeat(kCrLf, 99) + Bytes{27, '@'};
+  for (uint8_t b : stream) printer.sendUntested(b);
+  EXPECT_TRUE(printer.end());
+  for (const char* name : {"LPT1.PRN", "LPT1.PDF"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.file(name)));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.file(name)));
+    EXPECT_EQ(readFile(dir.file(std::string("target-") + name)), "a person's file");
+  }
+  EXPECT_EQ(readFile(dir.file("LPT1.PRN")), std::string(stream.begin(), stream.end()));
+  EXPECT_EQ(readFile(dir.file("LPT1.PDF")).rfind("%PDF", 0), 0u);
 }
 
 // The paper ends after the page limit: a stream feeder can stop there.

@@ -112,16 +112,20 @@ TEST(ImagePdf, FailuresNameTheFileAndLeaveNothing) {
 
 // Every file call of the write failed in turn: the older PDF stays byte for
 // byte, the failure names the file, and no temporary file is left beside it.
+// The last two calls (the folder opened and synced) come after the new file
+// took the old one's place: a failure there is told, the new file in place.
 TEST(ImagePdf, AFailedWriteKeepsTheOlderFile) {
   ScratchDir dir;
   const std::string path = dir.file("LPT1.PDF");
   const std::vector<PrintedPage> pages = {patternedPage(768, 4)};
   int calls = 0;
+  std::string written;
   {
     writeFileBytes(path, "an older printout");
     FileFaultAt count(0, 0);
     ASSERT_EQ(writePagesImagePdf(pages, path), "");
     calls = count.calls();
+    written = fileBytes(path).value_or("");
   }
   ASSERT_GT(calls, 0);
   for (int errnum : {ENOSPC, EIO}) {
@@ -131,7 +135,8 @@ TEST(ImagePdf, AFailedWriteKeepsTheOlderFile) {
       const std::string said = writePagesImagePdf(pages, path);
       ASSERT_TRUE(fault.fired());
       EXPECT_EQ(said, path + ": " + std::strerror(errnum)) << fault.failedCall() << " " << n;
-      EXPECT_EQ(fileBytes(path).value_or(""), "an older printout") << fault.failedCall() << " " << n;
+      EXPECT_EQ(fileBytes(path).value_or(""), n > calls - 2 ? written : "an older printout")
+          << fault.failedCall() << " " << n;
       EXPECT_EQ(dir.fileCount(), 1u) << fault.failedCall() << " " << n;
     }
   }

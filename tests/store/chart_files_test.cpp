@@ -315,16 +315,20 @@ TEST_F(ChartFiles, TypedNamesKeepDosHabits) {
 namespace kestra::test {
 namespace {
 
-TEST_F(ChartFiles, PageFileNamesAreNoChartFiles) {
+// The page files, the folder's lock and PRINT's output.
+TEST_F(ChartFiles, OwnFileNamesAreNoChartFiles) {
   buildChart(2);
   fillPage(7);
   const PageImage shown = pageImage();
   const std::string page1 = readFile("P01.$$$");
   t.e.st.chartSaved = 0;
+  writeFile(".kestra.lock", "");
+  writeFile("LPT1.PRN", "a printout");
   // Other names of the same files: a link and a second hard link.
   std::filesystem::create_symlink("P01.$$$", "LINK.KST");
   std::filesystem::create_hard_link("P02.$$$", "HARD.KST");
-  for (const char* name : {"P01.$$$", "p02.$$$", "A:P01.$$$", "./P20.$$$", "LINK.KST", "HARD.KST"}) {
+  for (const char* name : {"P01.$$$", "p02.$$$", "A:P01.$$$", "./P20.$$$", "LINK.KST", "HARD.KST", ".kestra.lock",
+                           "lpt1.prn", "LPT1.PDF"}) {
     SCOPED_TRACE(name);
     save(name, 1);
     EXPECT_EQ(t.e.st.messageText, "DISK ERROR");
@@ -336,6 +340,9 @@ TEST_F(ChartFiles, PageFileNamesAreNoChartFiles) {
     EXPECT_EQ(pageImage(), shown);
   }
   EXPECT_EQ(storedPage(2), filledImage(2));
+  EXPECT_EQ(readFile(".kestra.lock"), "");
+  EXPECT_EQ(readFile("LPT1.PRN"), "a printout");
+  EXPECT_FALSE(std::filesystem::exists("LPT1.PDF"));
   EXPECT_TRUE(t.keyboard.keys.empty());
 }
 

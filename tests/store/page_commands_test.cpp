@@ -10,6 +10,7 @@
 #include "store_rig.h"
 #include "symbols/catalogue.h"
 #include "ui/cursor.h"
+#include "ui/workspace.h"
 
 namespace kestra::test {
 namespace {

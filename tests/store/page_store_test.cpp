@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <random>
 #include <string>
 
@@ -208,13 +210,25 @@ TEST_F(PageStore, MissingPageFileIsDiskErrorAndKeepsTheWorkingPage) {
   EXPECT_EQ(pageImage(), filledImage(2));
 }
 
-TEST_F(PageStore, StoringToAFullDeviceIsDiskFull) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+TEST_F(PageStore, StoringToAFullDiskIsDiskFull) {
   anyKey();
-  EXPECT_FALSE(storePage(t.e, "/dev/full"));
+  setFileFaultHook([](FileCall call) { return call == FileCall::Write ? ENOSPC : 0; });
+  EXPECT_FALSE(storePage(t.e, "P01.$$$"));
+  setFileFaultHook(nullptr);
   EXPECT_EQ(t.e.st.diskError, 1);
   EXPECT_EQ(t.e.st.messageText, "DISK FULL");
   EXPECT_EQ(t.e.st.promptText, "Press any key to continue.");
+}
+
+// A page file is a regular file: a device at its name is never written.
+TEST_F(PageStore, StoringToADeviceIsDiskError) {
+  struct stat info;
+  if (::stat("/dev/full", &info) != 0 || !S_ISCHR(info.st_mode)) GTEST_SKIP() << "no /dev/full";
+  anyKey();
+  EXPECT_FALSE(storePage(t.e, "/dev/full"));
+  EXPECT_EQ(t.e.st.messageText, "DISK ERROR");
+  ASSERT_EQ(::stat("/dev/full", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
 
 TEST_F(PageStore, StoringIntoAMissingFolderIsDiskError) {

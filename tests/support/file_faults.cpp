@@ -11,6 +11,7 @@ const char* callName(FileCall call) {
     case FileCall::Sync: return "fsync";
     case FileCall::Rename: return "rename";
     case FileCall::Truncate: return "ftruncate";
+    case FileCall::Close: return "close";
   }
   return "?";
 }

@@ -1,6 +1,7 @@
 // Makes the program's file calls fail on purpose, for as long as it lives:
-// the n-th call (counted from 1 over open, read, write, fsync, rename and
-// ftruncate) fails with errnum; with n = 0 the calls are only counted.
+// the n-th call (counted from 1 over open, read, write, fsync, rename,
+// ftruncate and the close of a written file) fails with errnum; with n = 0
+// the calls are only counted.
 #pragma once
 
 #include <string>

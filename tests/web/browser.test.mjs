@@ -338,6 +338,30 @@ test('a SAVE the browser cannot keep says DISK FULL and leaves the chart unsaved
   }
 });
 
+// The browser's storage keeping the new file but refusing its final name
+// (one key) is a failed SAVE too, never one shown as done: DISK ERROR, the
+// same screens as a replay whose SAVE meets a folder of that name, and the
+// chart stays unsaved.
+test('a SAVE whose renamed file the browser cannot keep says DISK ERROR and leaves the chart unsaved', { timeout: 120000 }, async () => {
+  const script = 'Enter Alt+F1 "Not kept" Enter Alt+S Enter "kept.kes" Enter shot refused Enter shot after';
+  const run = runReplay(script, [], (dir) => fs.mkdirSync(path.join(dir, 'kept.kes')));
+  const { context, page } = await openPage([], () => {
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (value, key) {
+      if (String(key).endsWith('/kept.kes')) throw new DOMException('the storage refuses it', 'UnknownError');
+      return put.apply(this, arguments);
+    };
+  });
+  try {
+    assert.equal((await typeAndCompare(page, script, run.out)).length, 2);
+    assert.deepEqual((await page.evaluate(() => window.kestra.tones)).slice(-1), [[800, 4]]);
+    assert.equal(await page.title(), '* KESTRA');
+  } finally {
+    await context.close();
+    fs.rmSync(run.work, { recursive: true, force: true });
+  }
+});
+
 test('a chart opened from disk is in the folder FILES lists; so is one dropped on the page', { timeout: 120000 }, async () => {
   const chart = path.join(os.tmpdir(), `opened-${process.pid}.kes`);
   fs.copyFileSync(examples.find((f) => f.endsWith('search.kes')), chart);

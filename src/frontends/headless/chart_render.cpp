@@ -24,7 +24,11 @@ namespace kestra {
 
 ChartDocument openChartDocument(const std::string& chart) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(chart, ec)) throw RenderFailure{chart + ": no such chart file"};
+  const auto type = std::filesystem::status(chart, ec).type();
+  if (type == std::filesystem::file_type::not_found) throw RenderFailure{chart + ": no such chart file"};
+  if (type != std::filesystem::file_type::regular)
+    throw RenderFailure{chart + (type == std::filesystem::file_type::directory ? ": a folder" : ": not a regular file") +
+                        ", not a chart file"};
   TextIn in;
   try {
     in.open(chart);
@@ -49,7 +53,7 @@ void fillInRange(const ChartDocument& doc, const std::string& chart, int& first,
   if (last == 0) last = count;
   if (last > count)
     throw RenderFailure{chart + " has " + std::to_string(count) + (count == 1 ? " page" : " pages") +
-                        "; there is no page " + std::to_string(last)};
+                        "; there is no page " + std::to_string(first > count ? first : last)};
 }
 
 std::vector<uint8_t> printDocument(const ChartDocument& doc, int first, int last, DrawSink* sink) {

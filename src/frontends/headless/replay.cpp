@@ -100,6 +100,7 @@ int runReplay(const ReplayOptions& o, std::ostream& err) {
     err << "kestra-replay: " << held << "\n";
     return 1;
   }
+  if (!lock.notice().empty()) err << "kestra-replay: " << lock.notice() << "\n";
   const fs::path out = o.out.empty() ? dir : fs::absolute(o.out, ec);
   if (!ec) fs::create_directories(out, ec);
   if (ec || !fs::is_directory(out)) {
@@ -148,7 +149,7 @@ int runReplay(const ReplayOptions& o, std::ostream& err) {
 
   int status = 0;
   try {
-    runControlLoop(*editor, o.chart);
+    runControlLoop(*editor, o.chart, [&](const std::string& why) { err << "kestra-replay: " << why << "\n"; });
   } catch (const ProgramEnd&) {
     log.line("end program");
   } catch (const ScriptEnd&) {

@@ -20,6 +20,11 @@ namespace kestra {
 void showRefusalWindow(const std::string& title, const std::string& text) {
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
 }
+
+void showNoticeWindow(const std::string& title, const std::string& text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr);
+}
+
 // The physical key named by what it types unshifted on a US layout, for
 // characters typed on keys that layout does not have; 0 for any other key.
 char usCharOfScancode(SDL_Scancode sc) {

@@ -30,6 +30,8 @@ uint8_t set1Scan(SDL_Scancode sc);
 // A small window with a message and an OK button, for a refusal to start;
 // nothing when no display can be opened.
 void showRefusalWindow(const std::string& title, const std::string& text);
+// The same for a warning the program starts after.
+void showNoticeWindow(const std::string& title, const std::string& text);
 
 class SdlWindow : public Keyboard, public Tone, public Display {
  public:

@@ -99,12 +99,13 @@ std::string gridPixels(const Screen& s) {
   return out;
 }
 
+// Unlike LOAD, a chart opened at the start counts as saved under its name.
 TEST(StartChart, IsLoadedAsLoadWould) {
   TempFolder folder;
   copyExample(folder.path(), "morning.kes");
   const TitledRun started = run(folder.path(), "Enter", "morning.kes");
   ASSERT_EQ(started.status, 0) << started.errors;
-  EXPECT_EQ(started.title, "* morning.kes \u2013 KESTRA");
+  EXPECT_EQ(started.title, "morning.kes \u2013 KESTRA");
 
   TempFolder other;
   copyExample(other.path(), "morning.kes");
@@ -122,7 +123,7 @@ TEST(StartChart, ByPathFromAnotherFolder) {
   copyExample(charts.path(), "order.kes");
   const TitledRun r = run(folder.path(), "Enter", (charts.path() / "order.kes").string());
   ASSERT_EQ(r.status, 0) << r.errors;
-  EXPECT_EQ(r.title, "* order.kes \u2013 KESTRA");
+  EXPECT_EQ(r.title, "order.kes \u2013 KESTRA");
   EXPECT_TRUE(fs::exists(folder.path() / "P03.$$$")) << "the chart's three pages are in the page files";
 }
 
@@ -131,7 +132,7 @@ TEST(StartChart, NameInAnotherLetterCaseIsFoundAsLoadFindsIt) {
   copyExample(folder.path(), "morning.kes");
   const TitledRun r = run(folder.path(), "Enter", "MORNING.KES");
   ASSERT_EQ(r.status, 0) << r.errors;
-  EXPECT_EQ(r.title, "* MORNING.KES \u2013 KESTRA");
+  EXPECT_EQ(r.title, "MORNING.KES \u2013 KESTRA");
   EXPECT_EQ(std::string(r.screen->textAt(kMessageRow, 1, 80)).find("DISK ERROR"), std::string::npos);
 }
 
@@ -140,7 +141,7 @@ TEST(StartChart, MissingChartShowsLoadsError) {
   const TitledRun r = run(folder.path(), "Enter", "nothere.kes");
   ASSERT_EQ(r.status, 0) << r.errors;
   EXPECT_NE(std::string(r.screen->textAt(kMessageRow, 1, 80)).find("DISK ERROR"), std::string::npos);
-  EXPECT_EQ(r.title.find("nothere"), std::string::npos) << r.title;
+  EXPECT_EQ(r.title, "KESTRA") << "the empty chart left counts as unchanged";
 }
 
 }  // namespace

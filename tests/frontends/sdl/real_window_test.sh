@@ -55,10 +55,15 @@ geometry=$(xwininfo -id "$win" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } E
 until_true '[ "$(title)" = KESTRA ]' || fail "title screen's title is '$(title)'"
 
 xdotool key --window "$win" Return
-want="* $name – KESTRA"
+want="$name – KESTRA"
 until_true '[ "$(title)" = "$want" ]' || fail "after the title screen the title is '$(title)', not '$want'"
 
-# The loaded chart counts as unsaved, so closing asks first; y answers.
+# The opened chart counts as saved until a change; the change marks it.
+xdotool key --window "$win" F1
+want="* $name – KESTRA"
+until_true '[ "$(title)" = "$want" ]' || fail "after a change the title is '$(title)', not '$want'"
+
+# The changed chart is unsaved, so closing asks first; y answers.
 "$close" "$win" || fail "could not send WM_DELETE_WINDOW"
 sleep 0.3
 kill -0 "$app" 2>/dev/null || fail "the window closed without asking about the unsaved chart"

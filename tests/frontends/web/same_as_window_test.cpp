@@ -101,5 +101,48 @@ TEST_F(SameAsWindow, EveryKeyGivesTheWindowsCodes) {
   }
 }
 
+// Every key that types characters, with the scan code of its place on the
+// PC keyboard (set 1), written out here rather than taken from either
+// table: a character beyond ASCII typed there (AltGr+key) must carry that
+// scan code, in the window and in the page alike.
+struct TypingPlace {
+  const char* code;
+  SDL_Scancode scancode;
+  int scan;
+};
+const TypingPlace kPlaces[] = {
+    {"Digit1", SDL_SCANCODE_1, 0x02}, {"Digit2", SDL_SCANCODE_2, 0x03}, {"Digit3", SDL_SCANCODE_3, 0x04},
+    {"Digit4", SDL_SCANCODE_4, 0x05}, {"Digit5", SDL_SCANCODE_5, 0x06}, {"Digit6", SDL_SCANCODE_6, 0x07},
+    {"Digit7", SDL_SCANCODE_7, 0x08}, {"Digit8", SDL_SCANCODE_8, 0x09}, {"Digit9", SDL_SCANCODE_9, 0x0A},
+    {"Digit0", SDL_SCANCODE_0, 0x0B}, {"Minus", SDL_SCANCODE_MINUS, 0x0C}, {"Equal", SDL_SCANCODE_EQUALS, 0x0D},
+    {"KeyQ", SDL_SCANCODE_Q, 0x10}, {"KeyW", SDL_SCANCODE_W, 0x11}, {"KeyE", SDL_SCANCODE_E, 0x12},
+    {"KeyR", SDL_SCANCODE_R, 0x13}, {"KeyT", SDL_SCANCODE_T, 0x14}, {"KeyY", SDL_SCANCODE_Y, 0x15},
+    {"KeyU", SDL_SCANCODE_U, 0x16}, {"KeyI", SDL_SCANCODE_I, 0x17}, {"KeyO", SDL_SCANCODE_O, 0x18},
+    {"KeyP", SDL_SCANCODE_P, 0x19}, {"BracketLeft", SDL_SCANCODE_LEFTBRACKET, 0x1A},
+    {"BracketRight", SDL_SCANCODE_RIGHTBRACKET, 0x1B}, {"KeyA", SDL_SCANCODE_A, 0x1E},
+    {"KeyS", SDL_SCANCODE_S, 0x1F}, {"KeyD", SDL_SCANCODE_D, 0x20}, {"KeyF", SDL_SCANCODE_F, 0x21},
+    {"KeyG", SDL_SCANCODE_G, 0x22}, {"KeyH", SDL_SCANCODE_H, 0x23}, {"KeyJ", SDL_SCANCODE_J, 0x24},
+    {"KeyK", SDL_SCANCODE_K, 0x25}, {"KeyL", SDL_SCANCODE_L, 0x26}, {"Semicolon", SDL_SCANCODE_SEMICOLON, 0x27},
+    {"Quote", SDL_SCANCODE_APOSTROPHE, 0x28}, {"Backquote", SDL_SCANCODE_GRAVE, 0x29},
+    {"Backslash", SDL_SCANCODE_BACKSLASH, 0x2B}, {"KeyZ", SDL_SCANCODE_Z, 0x2C}, {"KeyX", SDL_SCANCODE_X, 0x2D},
+    {"KeyC", SDL_SCANCODE_C, 0x2E}, {"KeyV", SDL_SCANCODE_V, 0x2F}, {"KeyB", SDL_SCANCODE_B, 0x30},
+    {"KeyN", SDL_SCANCODE_N, 0x31}, {"KeyM", SDL_SCANCODE_M, 0x32}, {"Comma", SDL_SCANCODE_COMMA, 0x33},
+    {"Period", SDL_SCANCODE_PERIOD, 0x34}, {"Slash", SDL_SCANCODE_SLASH, 0x35},
+    {"IntlBackslash", SDL_SCANCODE_NONUSBACKSLASH, 0x56}, {"Space", SDL_SCANCODE_SPACE, 0x39},
+};
+
+TEST_F(SameAsWindow, EveryTypingKeyCarriesTheScanCodeOfItsPlace) {
+  for (const TypingPlace& p : kPlaces) {
+    SCOPED_TRACE(p.code);
+    const std::vector<std::pair<int, int>> expected = {{0x82, p.scan}};  // é in code page 437
+    const auto raw = webKeyFor(p.code, "\xC3\xA9", kAltGr);
+    ASSERT_TRUE(raw);
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{raw->ch, raw->scan}}), expected) << "in the page";
+    const SameKey k{p.code, p.code, "\xC3\xA9", kAltGr, SDL_GetKeyFromScancode(p.scancode), p.scancode,
+                    KMOD_RALT | KMOD_MODE, "\xC3\xA9"};
+    EXPECT_EQ(windowKeys(k), expected) << "in the window";
+  }
+}
+
 }  // namespace
 }  // namespace kestra
