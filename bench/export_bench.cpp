@@ -16,30 +16,13 @@
 #include "export/vector_output.h"
 #include "export/vector_recorder.h"
 #include "full_chart.h"
+#include "chained_chart.h"
 #include "print/print_command.h"
 #include "symbols/catalogue.h"
 
 namespace {
 
 using namespace kestra;
-
-// 20 pages of symbols that all take part in the flow, each column one chain
-// of 12 steps with text: 960 nodes, 880 edges.
-ChartDocument chainedChart() {
-  constexpr SymbolCode kSteps[] = {Process, Preparation, StripedProcess, PredefinedProcess,
-                                   InputOutput, ManualInput, Display, Document};
-  ChartDocument chart;
-  chart.pages.resize(kMaxPages);
-  for (DocumentPage& p : chart.pages)
-    for (int col = 1; col <= kCols; ++col)
-      for (int row = 1; row <= kRows; ++row) {
-        DocumentCell& cell = p.cell(row, col);
-        cell.symbol = kSteps[(row + col) % 8];
-        const int n = cellNumber(row, col);
-        for (int k = 1; k <= kLinesPerCell; ++k) cell.line(k) = TextLine::of("X    STEP " + std::to_string(n) + " LINE " + std::to_string(k));
-      }
-  return chart;
-}
 
 void BM_VectorPdfTwentyPages(benchmark::State& state) {
   FullChartEditor<DiscardingPrinter> b;

@@ -13,7 +13,7 @@ packages=(
   xvfb xauth x11-utils xdotool
   clang libclang-rt-dev
   graphviz libxml2-utils poppler-utils librsvg2-bin
-  libspeechd-dev
+  libspeechd-dev libharfbuzz-dev zlib1g-dev
   libcups2-dev cups-daemon cups-client cups-filters printer-driver-cups-pdf
   libnotify-dev dbus
 )

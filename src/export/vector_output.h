@@ -1,4 +1,4 @@
-// Vector pages as PDF (cairo, text in an embedded monospaced font) and as
+// Vector pages as PDF (written here, text in an embedded monospaced font) and as
 // SVG (one document per page, text as <text> elements). A page keeps the
 // printed page's size and shape: 960 x 768 units of 1/120 x 1/72 inch.
 #pragma once
@@ -10,7 +10,7 @@
 
 namespace kestra {
 
-// Raised when cairo cannot make the document.
+// Raised when the document cannot be made (no font to embed).
 struct ExportFailure {
   std::string message;
 };
@@ -39,7 +39,7 @@ struct ChartWords {
 // bookmark per page, each cell's text tagged as a paragraph, and a link from
 // each connector to its partner's place.
 std::string vectorPdf(const std::vector<VectorPage>& pages, const ChartWords& words = {});
-// Frees the font caches that cairo and fontconfig keep for the process, so
+// Frees the font caches that fontconfig keeps for the process, so
 // that leak checkers see none. Call it once, after the last PDF.
 void releaseFontCaches();
 

@@ -3,7 +3,13 @@
 
 #include <cairo.h>
 
+#include <ctime>
+
 namespace kestra {
+
+// The time SOURCE_DATE_EPOCH gives, in UTC; false when it is not set or no
+// count of seconds.
+bool sourceDateEpoch(std::tm& utc);
 
 // With SOURCE_DATE_EPOCH set (the reproducible-builds convention), the PDF
 // carries that date instead of the time it was written, so reruns give the
