@@ -87,8 +87,9 @@ TEST(VectorPdf, ShapesTitlesAndEmptyDocumentsAreSoundFiles) {
     const Written w = examine(vectorPdf(c.pages, c.words));
     EXPECT_NE(w.check.find("No syntax or stream encoding errors found"), std::string::npos) << w.check;
     EXPECT_NE(w.info.find(c.pagesLine), std::string::npos) << w.info;
-    if (!c.words.title.empty())
+    if (!c.words.title.empty()) {
       EXPECT_NE(w.info.find("Title:           CAF\xC3\x89 (BILL) \\ PAID\n"), std::string::npos) << w.info;
+    }
   }
 }
 
