@@ -1,4 +1,5 @@
-// SAVE and LOAD of a full chart, and a page turn, on files in a scratch folder.
+// SAVE and LOAD of a full chart, and a page turn, on files in a scratch folder;
+// and what the crash journal adds to a key, a page turn and SAVE.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "model/editor.h"
 #include "model/model.h"
 #include "store/chart_files.h"
+#include "store/journal.h"
 #include "store/page_store.h"
 #include "symbols/catalogue.h"
 #include "ui/workspace.h"
@@ -116,5 +118,63 @@ void BM_PageTurn(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PageTurn)->Unit(benchmark::kMicrosecond);
+
+// The same chart with its journal begun, as the editor runs it.
+struct JournaledBench : StoreBench {
+  Journal journal;
+  JournaledBench() {
+    e.journal = &journal;
+    journal.start(e, false);
+  }
+  ~JournaledBench() { e.journal = nullptr; }
+};
+
+// A key that changes one character of a cell: its record appended to the
+// journal (the 2 s sync rides on a thread, and a long journal is begun anew
+// now and then, both counted here).
+void BM_JournalKeyThatChangesACell(benchmark::State& state) {
+  JournaledBench b;
+  uint8_t c = 'A';
+  for (auto _ : state) {
+    b.e.page.cellText[5][2].at(3) = c;
+    c = c == 'Z' ? 'A' : static_cast<uint8_t>(c + 1);
+    b.journal.beforeKey(b.e);
+  }
+  state.counters["records"] = static_cast<double>(b.journal.recordsWritten());
+}
+BENCHMARK(BM_JournalKeyThatChangesACell)->Unit(benchmark::kMicrosecond);
+
+// A key that changes nothing (a cursor key): the working page compared, nothing written.
+void BM_JournalKeyThatChangesNothing(benchmark::State& state) {
+  JournaledBench b;
+  for (auto _ : state) {
+    b.e.st.cursorRow = static_cast<int16_t>(b.e.st.cursorRow % kRows + 1);
+    b.journal.beforeKey(b.e);
+  }
+}
+BENCHMARK(BM_JournalKeyThatChangesNothing)->Unit(benchmark::kMicrosecond);
+
+// A page turn with its journal record, synced as every page turn is.
+void BM_PageTurnJournaled(benchmark::State& state) {
+  JournaledBench b;
+  int page = 1;
+  for (auto _ : state) {
+    storeCurrentPage(b.e);
+    page = page % kMaxPages + 1;
+    b.e.st.currentPage = static_cast<int16_t>(page);
+    fetchPage(b.e, page);
+    b.journal.beforeKey(b.e);
+  }
+}
+BENCHMARK(BM_PageTurnJournaled)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveFullChartJournaled(benchmark::State& state) {
+  JournaledBench b;
+  for (auto _ : state) {
+    writeChartFile(b.e);
+    b.journal.beforeKey(b.e);
+  }
+}
+BENCHMARK(BM_SaveFullChartJournaled)->Unit(benchmark::kMillisecond);
 
 }  // namespace

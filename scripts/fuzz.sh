@@ -16,7 +16,7 @@ shift $(($# < 2 ? $# : 2))
 build=${KESTRA_FUZZ_BUILD:-$here/build-fuzz}
 case "$build" in /*) ;; *) build=$PWD/$build ;; esac
 jobs=${KESTRA_JOBS:-$(nproc 2>/dev/null || echo 2)}
-targets=(chart_file load_command render_chart printer_stream printer_stream_file file_names files_listing script flow_graph)
+targets=(chart_file load_command render_chart printer_stream printer_stream_file file_names files_listing script flow_graph journal)
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ is not installed (scripts/setup.sh installs it)" >&2

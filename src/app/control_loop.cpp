@@ -8,6 +8,7 @@
 #include "model/model.h"
 #include "platform/files.h"
 #include "store/chart_files.h"
+#include "store/crash_recovery.h"
 #include "ui/prompts.h"
 #include "ui/workspace.h"
 
@@ -84,7 +85,15 @@ void runControlLoop(Editor& e, std::string_view startChart, const StartChartFail
     initEditorState(e);
     buildTables(e);
     drawWorkspace(e);
-    if (first && !startChart.empty()) loadStartChart(e, startChart, failed);
+    // A chart left by a crash comes before the one the command line names.
+    bool recovered = false;
+    if (e.journal) {
+      if (first)
+        recovered = offerCrashRecovery(e);
+      else
+        e.journal->start(e, true);
+    }
+    if (first && !startChart.empty() && !recovered) loadStartChart(e, startChart, failed);
     first = false;
     runEditorLoop(e);
   }

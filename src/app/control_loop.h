@@ -14,6 +14,8 @@ using StartChartFailed = std::function<void(const std::string& why)>;
 
 // The program's entry; ends only by throwing ProgramEnd. A chart named
 // here is loaded into page 1 right after the title screen, as LOAD would.
+// With e.journal set, a chart left by a crash is offered back first, and
+// every pass journals its chart.
 [[noreturn]] void runControlLoop(Editor& e, std::string_view startChart = {}, const StartChartFailed& failed = nullptr);
 void checkColorAdapter(Editor& e);
 void showTitleScreen(Editor& e);

@@ -11,6 +11,7 @@
 #include "chart/chart_size.h"
 #include "chart/text_line.h"
 #include "drawing/geometry.h"
+#include "model/change_journal.h"
 #include "model/undo_history.h"
 #include "platform/platform.h"
 #include "platform/raster.h"
@@ -108,6 +109,9 @@ struct Editor {
   // Page files whose last write failed part-way and could not be put back
   // as they were: never read as a page until written whole again.
   std::set<std::string> pageFilesNotWhole;
+
+  // Told of every change so that a crash loses none; null for none.
+  ChangeJournal* journal = nullptr;
 };
 
 }  // namespace kestra

@@ -8,6 +8,7 @@ std::string keyTextOf(RawKey key) {
 }
 
 void readKey(Editor& e) {
+  if (e.journal) e.journal->beforeKey(e);
   const RawKey key = e.pf.keyboard.readKey();
   e.st.keyChar = key.ch;
   e.st.keyScan = key.scan;

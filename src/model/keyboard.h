@@ -11,6 +11,8 @@ namespace kestra {
 std::string keyTextOf(RawKey key);
 
 // Waits for a key and fills keyChar, keyScan, keyShift (Shift sampled now).
+// The chart stands whole when it is called: the journal writes down what
+// changed before the wait.
 void readKey(Editor& e);
 // The next waiting key as key text, or the empty text at once.
 std::string pollKey(Editor& e);

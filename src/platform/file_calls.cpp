@@ -15,6 +15,11 @@ FileFaultHook& hook() {
   return installed;
 }
 
+FileSyncHook& syncHook() {
+  static FileSyncHook installed;
+  return installed;
+}
+
 // True when the call is to fail; errno is then set.
 bool failing(FileCall call) {
   if (!hook()) return false;
@@ -27,6 +32,8 @@ bool failing(FileCall call) {
 }  // namespace
 
 void setFileFaultHook(FileFaultHook h) { hook() = std::move(h); }
+
+void setFileSyncHook(FileSyncHook h) { syncHook() = std::move(h); }
 
 int openFile(const char* path, int flags, mode_t mode) {
   if (failing(FileCall::Open)) return -1;
@@ -54,6 +61,7 @@ ssize_t writeFile(int fd, const void* buffer, size_t size) {
 
 int syncFile(int fd) {
   if (failing(FileCall::Sync)) return -1;
+  if (syncHook()) syncHook()(fd);
   return ::fsync(fd);
 }
 

@@ -15,6 +15,12 @@ enum class FileCall { Open, Read, Write, Sync, Rename, Truncate, Close };
 using FileFaultHook = std::function<int(FileCall)>;
 void setFileFaultHook(FileFaultHook hook);
 
+// Told of every fsync before it is made, with its descriptor (a test's
+// power cut keeps what was synced apart from what was not). None is
+// installed outside tests.
+using FileSyncHook = std::function<void(int fd)>;
+void setFileSyncHook(FileSyncHook hook);
+
 // As open(2), read(2), write(2), fsync(2), rename(2), ftruncate(2),
 // close(2) and mkstemp(3) (an open). closeFile is for files written: a
 // failure there is a failed write.

@@ -16,6 +16,7 @@
 #include "platform/folder_lock.h"
 #include "store/disk_error.h"
 #include "store/input_line.h"
+#include "store/journal.h"
 #include "store/page_store.h"
 #include "ui/prompts.h"
 
@@ -52,11 +53,12 @@ void storeEmptyPages(Editor& e, int first, int last) {
 
 // Whether a chart file name stands for one of the program's own files: the
 // page files, which SAVE and LOAD rewrite while the chart file is open, the
-// folder's lock and PRINT's output.
+// folder's lock, the journal and PRINT's output.
 bool namesOwnFile(const Editor& e, const std::string& path) {
   namespace fs = std::filesystem;
+  if (namesJournal(path)) return true;  // in any letter case
   std::vector<std::string> own(e.pageFileName.begin() + 1, e.pageFileName.begin() + kMaxPages + 1);
-  own.insert(own.end(), {kLockFileName, kSpoolFileName, kPrintoutFileName});
+  own.insert(own.end(), {kLockFileName, kJournalFileName, kJournalNewFileName, kSpoolFileName, kPrintoutFileName});
   struct stat chart {};
   const bool chartExists = ::stat(path.c_str(), &chart) == 0;
   std::optional<fs::path> chartName;  // worked out only for a file not written yet

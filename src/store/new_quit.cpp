@@ -15,6 +15,7 @@ void quitProgram(Editor& e) {
   // Files are opened and closed within each operation: none is open here.
   e.pf.display.setMode(DisplayMode::Text);
   clearScreen(e.scr);
+  if (e.journal) e.journal->end();
   throw ProgramEnd{};
 }
 

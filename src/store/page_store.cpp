@@ -11,15 +11,20 @@ namespace kestra {
 
 void writePageFile(Editor& e, const std::string& fileName, const DocumentPage& page) {
   InPlaceTextOut file;
+  const std::string record = pageRecord(page);
   try {
     file.create(fileName);
-    file.out().write(pageRecord(page));
+    file.out().write(record);
     file.commit();
   } catch (const DiskFailure&) {
-    if (!file.oldKept()) e.pageFilesNotWhole.insert(fileName);
+    if (!file.oldKept()) {
+      e.pageFilesNotWhole.insert(fileName);
+      if (e.journal) e.journal->pageFileLost(fileName);
+    }
     throw;
   }
   e.pageFilesNotWhole.erase(fileName);
+  if (e.journal) e.journal->pageFileWritten(fileName, record);
 }
 
 DocumentPage readStoredPage(const Editor& e, int page) {

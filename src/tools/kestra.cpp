@@ -19,12 +19,13 @@
 #include "platform/folder_lock.h"
 #include "platform/phosphor.h"
 #include "printer/queue_printer.h"
+#include "store/journal.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "Usage: kestra [--phosphor white|green|amber] [--speak]\n"
-    "              [--printer QUEUE|default|auto|file] [--raw] [CHART]\n"
+    "              [--printer QUEUE|default|auto|file] [--raw] [--recover] [CHART]\n"
     "       kestra --help | --version\n";
 
 constexpr const char* kHelp =
@@ -35,6 +36,8 @@ constexpr const char* kHelp =
     "--phosphor picks the colour of the lit pixels (white by default).\n"
     "--speak says after each key what changed (the cell under the cursor, its\n"
     "text and flow, messages and prompts) through speech-dispatcher.\n"
+    "Every change is kept in the folder as you go: after a crash the next start\n"
+    "offers the chart back (--recover brings it back without asking).\n"
     "\n"
     "Printing: PRINT always writes the printer stream to LPT1.PRN and its pages\n"
     "to LPT1.PDF in the current folder. --printer also sends each job to a CUPS\n"
@@ -99,6 +102,7 @@ int main(int argc, char** argv) {
   bool speak = false;
   const char* printerFlag = nullptr;
   bool raw = false;
+  bool recover = false;
   bool options = true;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
@@ -125,6 +129,8 @@ int main(int argc, char** argv) {
       if (!printerFlag) return usageError("%s needs a queue name, default, auto or file", "--printer");
     } else if (options && std::strcmp(arg, "--raw") == 0) {
       raw = true;
+    } else if (options && std::strcmp(arg, "--recover") == 0) {
+      recover = true;
     } else if (options && arg[0] == '-' && arg[1] != '\0') {
       return usageError("unknown option %s", arg);
     } else if (!chart.empty()) {
@@ -166,6 +172,11 @@ int main(int argc, char** argv) {
   if (window.open()) {
     kestra::Editor editor(kestra::Platform{screen, window, window, window, printer});
     window.showTitleOf(editor);
+    kestra::Journal journal;
+    journal.recoverUnasked = recover;
+    if (recover && !kestra::readJournal().leftByCrash())
+      std::fprintf(stderr, "kestra: no chart left by a crash in this folder\n");
+    editor.journal = &journal;
     kestra::Speech speech;
     kestra::Announcer announcer;
     std::string why;

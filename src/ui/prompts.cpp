@@ -35,9 +35,11 @@ void printPromptText(Editor& e, std::string text) {
   writeText(e.scr, kPromptRow, kTextFrom, e.st.promptText, false);
 }
 
-bool askSure(Editor& e) {
+bool askSure(Editor& e) { return askYesNo(e, "Are you sure (Y/N)?"); }
+
+bool askYesNo(Editor& e, std::string prompt) {
   constexpr std::string_view kAnswers = "xYyNn";
-  showPrompt(e, "Are you sure (Y/N)?");
+  showPrompt(e, std::move(prompt));
   for (;;) {
     const std::string key = waitForKey(e);
     // Position 1 ("x") counts as not found, like a missing key.

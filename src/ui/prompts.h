@@ -18,5 +18,7 @@ void clearPromptLine(Editor& e);
 void printPromptText(Editor& e, std::string text);
 // "Are you sure (Y/N)?"; true for Y, false for N.
 bool askSure(Editor& e);
+// The prompt, then Y, y, N or n (other keys beep): true for yes.
+bool askYesNo(Editor& e, std::string prompt);
 
 }  // namespace kestra

@@ -146,6 +146,11 @@ int runReplay(const ReplayOptions& o, std::ostream& err) {
         if (toQueue || failed) err << "kestra-replay: " << line << "\n";
       });
   editor = std::make_unique<Editor>(Platform{*screen, keyboard, tone, display, printer});
+  // Keeps every change safe from a crash; a script that runs out stops the
+  // program where it stands, which is a clean end like QUIT.
+  Journal journal(o.journal);
+  editor->journal = &journal;
+  if (o.onStart) o.onStart(*editor);
 
   int status = 0;
   try {
@@ -153,6 +158,7 @@ int runReplay(const ReplayOptions& o, std::ostream& err) {
   } catch (const ProgramEnd&) {
     log.line("end program");
   } catch (const ScriptEnd&) {
+    editor->journal->end();
     log.line("end script");
   } catch (const ShotFailed& f) {
     err << "kestra-replay: cannot write " << f.path << "\n";

@@ -6,8 +6,10 @@
 #include <ostream>
 #include <string>
 
+#include "model/editor.h"
 #include "platform/raster.h"
 #include "printer/queue_printer.h"
+#include "store/journal.h"
 
 namespace kestra {
 
@@ -32,6 +34,10 @@ struct ReplayOptions {
   // A chart loaded into page 1 right after the title screen, as the
   // window's command line does.
   std::string chart;
+  // How the run's journal syncs (tests give it a clock of their own).
+  Journal::Options journal;
+  // Called with the editor before the program starts (tests watch it).
+  std::function<void(Editor&)> onStart;
   // Called with the screen as the run ends, however it ends.
   std::function<void(const Screen&)> onFinish;
   // Called as the run ends with the title a window would show then.
