@@ -15,9 +15,10 @@
 #include "platform/files.h"
 #include "platform/folder_lock.h"
 #include "store/disk_error.h"
-#include "store/input_line.h"
+#include "ui/input_line.h"
 #include "store/page_store.h"
 #include "ui/prompts.h"
+#include "ui/workspace.h"
 
 namespace kestra {
 

@@ -99,6 +99,15 @@ void selectCursorCell(Editor& e) {
   toggleTextCursor(e);
 }
 
+void showWholePage(Editor& e) {
+  EditorState& st = e.st;
+  st.cursorCol = 1;
+  st.cursorRow = 1;
+  st.cellX = static_cast<int16_t>(cellCornerX(1));
+  st.cellY = static_cast<int16_t>(cellCornerY(1));
+  redrawCells(e, kWholePage);
+}
+
 void toggleCellHighlight(Editor& e) {
   placeBlock(e.scr, e.st.cellX, e.st.cellY, e.solidCellImage, PlaceMode::Xor);
 }
