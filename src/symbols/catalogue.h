@@ -61,7 +61,8 @@ enum class ConnectorFlow : uint8_t {
 // Every fact about a symbol but its text fields (the field list below, in
 // its own form) and its drawn forms (symbols/draw.h): one row per code.
 struct SymbolFacts {
-  std::string_view name;  // catalogue name
+  std::string_view name;   // catalogue name
+  std::string_view words;  // what it is called in a sentence ("Start terminal")
   // Fields 5 and 6 are its exit labels (bottom, then the side), not its text.
   bool decision = false;
   bool flowNode = false;   // a node of the flow graph
