@@ -3,6 +3,7 @@
 #include <string>
 
 #include "drawing/cell_drawing.h"
+#include "model/model.h"
 #include "ui/prompts.h"
 #include "ui/zoom_view.h"
 
@@ -73,10 +74,7 @@ void redrawCells(Editor& e, CellRect cells) {
   e.st.redrawRight = static_cast<int16_t>(cells.right);
   e.st.redrawBottom = static_cast<int16_t>(cells.bottom);
   toggleCellHighlight(e);
-  for (int col = e.st.redrawLeft; col <= e.st.redrawRight; ++col)
-    for (int row = e.st.redrawTop; row <= e.st.redrawBottom; ++row) {
-      drawCellSymbol(e, cellCornerX(col), cellCornerY(row), e.page.cellSymbol[row][col]);
-    }
+  drawPageCells(e.scr, documentPage(e.page), cells);
   selectCursorCell(e);
 }
 
