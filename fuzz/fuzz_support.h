@@ -108,14 +108,8 @@ class QueuedKeyboard : public Keyboard {
 };
 
 // The unattended platform, with a keyboard that types.
-struct KeyedEditor {
-  KeyedEditor(RawKey otherwise, int limit) : keyboard(otherwise, limit) {}
-  Screen screen;
-  QueuedKeyboard keyboard;
-  SilentTone tone;
-  UnattendedDisplay display{screen};
-  DiscardingPrinter printer;
-  Editor e{Platform{screen, keyboard, tone, display, printer}};
+struct KeyedEditor : EditorRig<QueuedKeyboard, SilentTone, UnattendedDisplay, DiscardingPrinter> {
+  KeyedEditor(RawKey otherwise, int limit) : EditorRig(nullptr, otherwise, limit) {}
 };
 
 }  // namespace kestra::fuzz

@@ -15,39 +15,15 @@ namespace {
 enum Port { Top, Bottom, Left, Right };
 constexpr std::array<const char*, 4> kEdgeName = {"top", "bottom", "left", "right"};
 
-// What a symbol's line does at each edge of its cell.
-enum class Role : uint8_t {
-  None,     // no line reaches the edge
-  In,       // the flow enters the symbol
-  Out,      // the flow leaves the symbol
-  Wire,     // a line piece, joined to its other edge
-  Through,  // the through line of a join
-  Merge,    // the branch that a join's arrowhead brings into the through line
-};
+using Role = EdgeRole;
 
-using Roles = std::array<Role, 4>;  // top, bottom, left, right
-constexpr Role N = Role::None, I = Role::In, O = Role::Out, W = Role::Wire, T = Role::Through, M = Role::Merge;
-
-// Indexed by SymbolCode; the edges each reaches, from the catalogue.
-constexpr std::array<Roles, kSymbolCount + 1> kRoles = {{
-    {N, N, N, N},                                                                  // (no code 0)
-    {I, O, N, N}, {I, O, N, N}, {I, O, N, N}, {I, O, N, N},                        // 1-4
-    {I, O, O, N}, {I, O, N, O},                                                    // 5-6 decisions
-    {I, O, N, N}, {I, O, N, N}, {I, O, N, N}, {I, O, N, N},                        // 7-10
-    {T, T, M, N}, {T, T, N, M}, {N, M, T, T}, {M, N, T, T},                        // 11-14 joins
-    {N, N, W, W}, {W, W, N, N},                                                    // 15-16 lines
-    {N, W, N, W}, {N, W, W, N}, {W, N, N, W}, {W, N, W, N},                        // 17-20 corners
-    {N, O, N, N}, {I, N, N, N},                                                    // 21-22 terminals
-    {N, O, N, N}, {I, N, N, N}, {N, N, I, N}, {N, N, N, I},                        // 23-26 connectors
-    {T, T, N, N},                                                                  // 27 connector join
-    {N, N, N, N}, {N, N, N, N}, {N, N, N, N},                                      // 28-30
-}};
-
-bool isNodeSymbol(SymbolCode s) { return (s >= Process && s <= Document) || (s >= TerminalStart && s <= Annotation); }
-bool isDecision(SymbolCode s) { return s == DecisionLeft || s == DecisionRight; }
-bool isPiece(SymbolCode s) { return (s >= JoinFromLeft && s <= CornerTopLeft) || s == ConnectorJoin; }
-bool flowsOnFromConnector(SymbolCode s) { return s == Connector || s == ConnectorJoin; }
-bool flowsIntoConnector(SymbolCode s) { return s >= SplitConnectorAbove && s <= SplitConnectorRight; }
+bool isNodeSymbol(SymbolCode s) { return symbolFacts(s).flowNode; }
+bool isDecision(SymbolCode s) { return symbolFacts(s).decision; }
+bool isPiece(SymbolCode s) { return symbolFacts(s).linePiece; }
+bool flowsOnFromConnector(SymbolCode s) { return symbolFacts(s).connector == ConnectorFlow::On; }
+bool flowsIntoConnector(SymbolCode s) { return symbolFacts(s).connector == ConnectorFlow::Into; }
+// What the line of s does at edge port of its cell.
+Role roleOf(SymbolCode s, int port) { return symbolFacts(s).edges[static_cast<size_t>(port)]; }
 
 constexpr Port opposite(int p) {
   return p == Top ? Bottom : p == Bottom ? Top : p == Left ? Right : Left;
@@ -108,7 +84,7 @@ class Builder {
     return s >= 1 && s <= kSymbolCount ? s : kEmptySymbol;
   }
   Role roleAt(size_t pi, int row, int col, int port) const {
-    return kRoles[static_cast<size_t>(symbolAt(pi, row, col))][static_cast<size_t>(port)];
+    return roleOf(symbolAt(pi, row, col), port);
   }
   int pageNumber(size_t pi) const { return firstPage_ + static_cast<int>(pi); }
 
@@ -176,7 +152,7 @@ class Builder {
 
   static int otherPort(SymbolCode s, int port, Role kind) {
     for (int p = Top; p <= Right; ++p)
-      if (p != port && kRoles[static_cast<size_t>(s)][static_cast<size_t>(p)] == kind) return p;
+      if (p != port && roleOf(s, p) == kind) return p;
     return -1;
   }
 
@@ -195,7 +171,7 @@ class Builder {
       step(port, nr, nc);
       const int in = opposite(port);
       const SymbolCode s = symbolAt(pi, nr, nc);
-      switch (kRoles[static_cast<size_t>(s)][static_cast<size_t>(in)]) {
+      switch (roleOf(s, in)) {
         case Role::None:
           return {Reach::Kind::Nowhere, -1, row, col};  // reported as a loose line end
         case Role::In:
@@ -261,7 +237,7 @@ class Builder {
       if (port >= 0) addFlow(index, walk(pi, row, col, port, true), {});
       return;
     }
-    const Roles& roles = kRoles[static_cast<size_t>(s)];
+    const std::array<Role, 4>& roles = symbolFacts(s).edges;
     for (const int port : {Bottom, Left, Right}) {
       if (roles[static_cast<size_t>(port)] != Role::Out) continue;
       std::string label;

@@ -9,49 +9,6 @@
 namespace kestra {
 namespace {
 
-constexpr std::array<std::string_view, kSymbolCount + 1> kKindNames = {
-    "",
-    "Process",
-    "Preparation",
-    "Striped process",
-    "Predefined process",
-    "Decision",
-    "Decision",
-    "Input/output",
-    "Manual input",
-    "Display",
-    "Document",
-    "Join from the left",
-    "Join from the right",
-    "Join from below",
-    "Join from above",
-    "Line across",
-    "Line down",
-    "Corner from the bottom to the right",
-    "Corner from the bottom to the left",
-    "Corner from the top to the right",
-    "Corner from the top to the left",
-    "Start terminal",
-    "End terminal",
-    "Connector",
-    "Connector from above",
-    "Connector from the left",
-    "Connector from the right",
-    "Connector join",
-    "Annotation",
-    "Free text",
-    "Empty",
-};
-
-const TextFieldTable& fields() {
-  static const TextFieldTable table = [] {
-    TextFieldTable t;
-    loadTextFieldTable(t);
-    return t;
-  }();
-  return table;
-}
-
 std::string utf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size());
@@ -81,8 +38,8 @@ std::string nodeText(const FlowNode& n) {
 // Field j of a cell as the zoom window shows it, without the blanks around it.
 std::string fieldText(const DocumentCell& c, int j) {
   const size_t s = static_cast<size_t>(c.symbol < 1 || c.symbol > kSymbolCount ? kEmptySymbol : c.symbol);
-  const int col = fields().fieldCol[s][static_cast<size_t>(j)];
-  const int len = fields().fieldLen[s][static_cast<size_t>(j)];
+  const int col = builtInTextFields().fieldCol[s][static_cast<size_t>(j)];
+  const int len = builtInTextFields().fieldLen[s][static_cast<size_t>(j)];
   if (col < 1 || len < 1 || col + len - 1 > kLineLength) return {};
   return trimmed(c.line(j).view(col, len));
 }
@@ -90,7 +47,7 @@ std::string fieldText(const DocumentCell& c, int j) {
 // The text of a cell that is no node (free text), fields joined by spaces.
 std::string cellText(const DocumentCell& c) {
   std::string s;
-  for (int j = 1; j <= fieldCount(fields(), c.symbol); ++j) {
+  for (int j = 1; j <= fieldCount(builtInTextFields(), c.symbol); ++j) {
     const std::string t = fieldText(c, j);
     if (t.empty()) continue;
     if (!s.empty()) s += ' ';
@@ -226,7 +183,7 @@ void appendPage(std::string& out, const ChartDocument& doc, const FlowGraph& g, 
 }  // namespace
 
 std::string_view kindName(SymbolCode code) {
-  return code >= 1 && code <= kSymbolCount ? kKindNames[static_cast<size_t>(code)] : kKindNames[kEmptySymbol];
+  return symbolFacts(code).words;
 }
 
 std::string placeWords(int page, int row, int col) {

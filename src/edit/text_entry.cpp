@@ -37,7 +37,7 @@ bool cursorInLine(const Editor& e) {
 // Decisions keep their exit labels (fields 5 and 6) out of line shifting.
 int lastShiftableLine(const Editor& e) {
   const SymbolCode s = e.st.currentSymbol;
-  return (s == DecisionLeft || s == DecisionRight) ? 4 : 6;
+  return symbolFacts(s).decision ? 4 : 6;
 }
 
 TextLine& lineOf(Editor& e, int k) { return e.page.cellText[e.st.currentCell][k]; }

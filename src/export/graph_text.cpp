@@ -36,23 +36,10 @@ std::string mermaidLabel(const FlowNode& n) {
 
 std::string mermaidNode(const FlowNode& n) {
   const std::string label = mermaidLabel(n);
-  auto shaped = [&](const char* shape) { return n.id + "@{ shape: " + shape + ", label: " + label + " }"; };
-  switch (n.symbol) {
-    case Process: return n.id + "[" + label + "]";
-    case Preparation: return n.id + "{{" + label + "}}";
-    case StripedProcess: return shaped("div-rect");
-    case PredefinedProcess: return n.id + "[[" + label + "]]";
-    case DecisionLeft:
-    case DecisionRight: return n.id + "{" + label + "}";
-    case InputOutput: return n.id + "[/" + label + "/]";
-    case ManualInput: return shaped("sl-rect");
-    case Display: return shaped("curv-trap");
-    case Document: return shaped("doc");
-    case TerminalStart:
-    case TerminalEnd: return n.id + "([" + label + "])";
-    case Annotation: return shaped("brace");
-    default: return n.id + "((" + label + "))";  // the connectors
-  }
+  const SymbolFacts& facts = symbolFacts(n.symbol);
+  if (!facts.mermaidShape.empty())
+    return n.id + "@{ shape: " + std::string(facts.mermaidShape) + ", label: " + label + " }";
+  return n.id + std::string(facts.mermaidOpen) + label + std::string(facts.mermaidClose);
 }
 
 // DOT: a quoted string takes backslash escapes; \n breaks a line.
@@ -76,24 +63,8 @@ std::string dotLabel(const FlowNode& n, bool record) {
 }
 
 std::string dotNode(const FlowNode& n) {
-  std::string attrs;
-  bool record = false;
-  switch (n.symbol) {
-    case Process: attrs = "shape=box"; break;
-    case Preparation: attrs = "shape=hexagon"; break;
-    case StripedProcess: attrs = "shape=record"; record = true; break;
-    case PredefinedProcess: attrs = "shape=box, peripheries=2"; break;
-    case DecisionLeft:
-    case DecisionRight: attrs = "shape=diamond"; break;
-    case InputOutput: attrs = "shape=parallelogram"; break;
-    case ManualInput: attrs = "shape=invtrapezium"; break;
-    case Display: attrs = "shape=oval"; break;
-    case Document: attrs = "shape=note"; break;
-    case TerminalStart:
-    case TerminalEnd: attrs = "shape=box, style=rounded"; break;
-    case Annotation: attrs = "shape=box, style=dotted"; break;
-    default: attrs = "shape=circle"; break;  // the connectors
-  }
+  const std::string attrs(symbolFacts(n.symbol).dotAttributes);
+  const bool record = attrs == "shape=record";
   std::string label = dotLabel(n, record);
   // A striped process shows its first line in the stripe.
   if (record) {

@@ -4,7 +4,7 @@
 #include "model/model.h"
 #include "print/page_print.h"
 #include "store/disk_error.h"
-#include "store/input_line.h"
+#include "ui/input_line.h"
 #include "store/page_commands.h"
 #include "store/page_store.h"
 #include "ui/prompts.h"

@@ -15,10 +15,11 @@
 #include "platform/files.h"
 #include "platform/folder_lock.h"
 #include "store/disk_error.h"
-#include "store/input_line.h"
 #include "store/journal.h"
 #include "store/page_store.h"
+#include "ui/input_line.h"
 #include "ui/prompts.h"
+#include "ui/workspace.h"
 
 namespace kestra {
 

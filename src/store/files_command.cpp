@@ -4,7 +4,7 @@
 
 #include "model/keyboard.h"
 #include "platform/files.h"
-#include "store/input_line.h"
+#include "ui/input_line.h"
 #include "ui/prompts.h"
 #include "ui/workspace.h"
 

@@ -6,7 +6,7 @@
 #include "model/keyboard.h"
 #include "model/model.h"
 #include "platform/keys.h"
-#include "store/input_line.h"
+#include "ui/input_line.h"
 #include "store/page_store.h"
 #include "ui/prompts.h"
 #include "ui/workspace.h"

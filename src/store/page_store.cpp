@@ -5,7 +5,6 @@
 #include "chart/page_record.h"
 #include "model/model.h"
 #include "store/disk_error.h"
-#include "ui/workspace.h"
 
 namespace kestra {
 
@@ -88,15 +87,6 @@ void closePageEntry(Editor& e, int p) {
   const std::string dropped = e.pageFileName[p];
   for (int i = p; i <= kMaxPages - 1; ++i) e.pageFileName[i] = e.pageFileName[i + 1];
   e.pageFileName[kMaxPages] = dropped;
-}
-
-void showWholePage(Editor& e) {
-  EditorState& st = e.st;
-  st.cursorCol = 1;
-  st.cursorRow = 1;
-  st.cellX = static_cast<int16_t>(cellCornerX(1));
-  st.cellY = static_cast<int16_t>(cellCornerY(1));
-  redrawCells(e, kWholePage);
 }
 
 }  // namespace kestra

@@ -41,7 +41,5 @@ void openPageEntry(Editor& e, int q);
 // The page-file table without page p: its name becomes the last spare one.
 // The exact inverse of openPageEntry(e, p).
 void closePageEntry(Editor& e, int p);
-// Cursor to the top-left cell and the whole page redrawn.
-void showWholePage(Editor& e);
 
 }  // namespace kestra

@@ -7,39 +7,69 @@
 namespace kestra {
 namespace {
 
-constexpr std::array<std::string_view, kSymbolCount + 1> kSymbolNames = {
-    "",
-    "Process",
-    "Preparation",
-    "StripedProcess",
-    "PredefinedProcess",
-    "DecisionLeft",
-    "DecisionRight",
-    "InputOutput",
-    "ManualInput",
-    "Display",
-    "Document",
-    "JoinFromLeft",
-    "JoinFromRight",
-    "JoinFromBelow",
-    "JoinFromAbove",
-    "LineAcross",
-    "LineDown",
-    "CornerBottomRight",
-    "CornerBottomLeft",
-    "CornerTopRight",
-    "CornerTopLeft",
-    "TerminalStart",
-    "TerminalEnd",
-    "Connector",
-    "SplitConnectorAbove",
-    "SplitConnectorLeft",
-    "SplitConnectorRight",
-    "ConnectorJoin",
-    "Annotation",
-    "FreeText",
-    "Empty",
-};
+constexpr EdgeRole N = EdgeRole::None, I = EdgeRole::In, O = EdgeRole::Out, W = EdgeRole::Wire,
+                   T = EdgeRole::Through, M = EdgeRole::Merge;
+constexpr ConnectorFlow kOn = ConnectorFlow::On, kInto = ConnectorFlow::Into, kNo = ConnectorFlow::None;
+
+// A node of the flow with a bracketed Mermaid shape, or a named one.
+constexpr SymbolFacts node(std::string_view name, std::string_view words, std::array<EdgeRole, 4> edges,
+                           std::string_view open, std::string_view close, std::string_view dot, bool decision = false) {
+  return {name, words, decision, true, false, edges, kNo, open, close, {}, dot};
+}
+constexpr SymbolFacts shaped(std::string_view name, std::string_view words, std::array<EdgeRole, 4> edges,
+                             std::string_view shape, std::string_view dot) {
+  return {name, words, false, true, false, edges, kNo, {}, {}, shape, dot};
+}
+// A connector: a node drawn as a circle that joins the flow by its label.
+constexpr SymbolFacts connector(std::string_view name, std::string_view words, std::array<EdgeRole, 4> edges,
+                                ConnectorFlow flow, bool piece = false) {
+  return {name, words, false, true, piece, edges, flow, "((", "))", {}, "shape=circle"};
+}
+// A line piece of the flow; as a node of a graph it would be a circle, as
+// every symbol that has no shape of its own.
+constexpr SymbolFacts piece(std::string_view name, std::string_view words, std::array<EdgeRole, 4> edges) {
+  return {name, words, false, false, true, edges, kNo, "((", "))", {}, "shape=circle"};
+}
+
+// Text only, or nothing: no part of the flow.
+constexpr SymbolFacts inert(std::string_view name, std::string_view words) {
+  return {name, words, false, false, false, {N, N, N, N}, kNo, "((", "))", {}, "shape=circle"};
+}
+
+// Indexed by code; row 0 is no symbol's.
+constexpr std::array<SymbolFacts, kSymbolCount + 1> kSymbols = {{
+    inert("", ""),
+    node("Process", "Process", {I, O, N, N}, "[", "]", "shape=box"),
+    node("Preparation", "Preparation", {I, O, N, N}, "{{", "}}", "shape=hexagon"),
+    shaped("StripedProcess", "Striped process", {I, O, N, N}, "div-rect", "shape=record"),
+    node("PredefinedProcess", "Predefined process", {I, O, N, N}, "[[", "]]", "shape=box, peripheries=2"),
+    node("DecisionLeft", "Decision", {I, O, O, N}, "{", "}", "shape=diamond", true),
+    node("DecisionRight", "Decision", {I, O, N, O}, "{", "}", "shape=diamond", true),
+    node("InputOutput", "Input/output", {I, O, N, N}, "[/", "/]", "shape=parallelogram"),
+    shaped("ManualInput", "Manual input", {I, O, N, N}, "sl-rect", "shape=invtrapezium"),
+    shaped("Display", "Display", {I, O, N, N}, "curv-trap", "shape=oval"),
+    shaped("Document", "Document", {I, O, N, N}, "doc", "shape=note"),
+    piece("JoinFromLeft", "Join from the left", {T, T, M, N}),
+    piece("JoinFromRight", "Join from the right", {T, T, N, M}),
+    piece("JoinFromBelow", "Join from below", {N, M, T, T}),
+    piece("JoinFromAbove", "Join from above", {M, N, T, T}),
+    piece("LineAcross", "Line across", {N, N, W, W}),
+    piece("LineDown", "Line down", {W, W, N, N}),
+    piece("CornerBottomRight", "Corner from the bottom to the right", {N, W, N, W}),
+    piece("CornerBottomLeft", "Corner from the bottom to the left", {N, W, W, N}),
+    piece("CornerTopRight", "Corner from the top to the right", {W, N, N, W}),
+    piece("CornerTopLeft", "Corner from the top to the left", {W, N, W, N}),
+    node("TerminalStart", "Start terminal", {N, O, N, N}, "([", "])", "shape=box, style=rounded"),
+    node("TerminalEnd", "End terminal", {I, N, N, N}, "([", "])", "shape=box, style=rounded"),
+    connector("Connector", "Connector", {N, O, N, N}, kOn),
+    connector("SplitConnectorAbove", "Connector from above", {I, N, N, N}, kInto),
+    connector("SplitConnectorLeft", "Connector from the left", {N, N, I, N}, kInto),
+    connector("SplitConnectorRight", "Connector from the right", {N, N, N, I}, kInto),
+    connector("ConnectorJoin", "Connector join", {T, T, N, N}, kOn, true),
+    shaped("Annotation", "Annotation", {N, N, N, N}, "brace", "shape=box, style=dotted"),
+    inert("FreeText", "Free text"),
+    inert("Empty", "Empty"),
+}};
 
 constexpr int16_t kEndOfFields = 0;
 constexpr int16_t kEndOfList = 9999;
@@ -83,9 +113,13 @@ constexpr int16_t kTextFieldList[] = {
 
 }  // namespace
 
+const SymbolFacts& symbolFacts(SymbolCode code) {
+  return kSymbols[static_cast<size_t>(code >= 1 && code <= kSymbolCount ? code : kEmptySymbol)];
+}
+
 std::string_view symbolName(SymbolCode code) {
   if (code < 1 || code > kSymbolCount) return "";
-  return kSymbolNames[static_cast<size_t>(code)];
+  return kSymbols[static_cast<size_t>(code)].name;
 }
 
 void loadTextFieldTable(TextFieldTable& t) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "drawing/cell_drawing.h"
+#include "model/model.h"
 #include "ui/prompts.h"
 #include "ui/zoom_view.h"
 
@@ -73,10 +74,7 @@ void redrawCells(Editor& e, CellRect cells) {
   e.st.redrawRight = static_cast<int16_t>(cells.right);
   e.st.redrawBottom = static_cast<int16_t>(cells.bottom);
   toggleCellHighlight(e);
-  for (int col = e.st.redrawLeft; col <= e.st.redrawRight; ++col)
-    for (int row = e.st.redrawTop; row <= e.st.redrawBottom; ++row) {
-      drawCellSymbol(e, cellCornerX(col), cellCornerY(row), e.page.cellSymbol[row][col]);
-    }
+  drawPageCells(e.scr, documentPage(e.page), cells);
   selectCursorCell(e);
 }
 
@@ -97,6 +95,15 @@ void selectCursorCell(Editor& e) {
   toggleCellHighlight(e);
   drawZoomView(e);
   toggleTextCursor(e);
+}
+
+void showWholePage(Editor& e) {
+  EditorState& st = e.st;
+  st.cursorCol = 1;
+  st.cursorRow = 1;
+  st.cellX = static_cast<int16_t>(cellCornerX(1));
+  st.cellY = static_cast<int16_t>(cellCornerY(1));
+  redrawCells(e, kWholePage);
 }
 
 void toggleCellHighlight(Editor& e) {

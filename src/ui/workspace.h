@@ -19,6 +19,8 @@ void refreshCurrentCell(Editor& e);
 // The cursor's cell as the current one: highlighted, in the zoom window,
 // with its text cursor.
 void selectCursorCell(Editor& e);
+// Cursor to the top-left cell and the whole page redrawn.
+void showWholePage(Editor& e);
 void toggleCellHighlight(Editor& e);
 void toggleTextCursor(Editor& e);
 void redrawTextCursor(Editor& e);

@@ -51,7 +51,7 @@ inline SymbolCode codeOf(char c) {
 }
 
 // The whole page drawn anew with the cursor cell selected, as after a page change.
-inline void showWholePage(Editor& e) {
+inline void redrawWholePage(Editor& e) {
   redrawCells(e, kWholePage);
 }
 
@@ -62,7 +62,7 @@ inline long differenceFromFreshDrawing(const Editor& e) {
   ref.start();
   ref.e.page = e.page;
   test::placeCursor(ref.e, e.st.cursorRow, e.st.cursorCol);
-  showWholePage(ref.e);
+  redrawWholePage(ref.e);
   long diff = 0;
   for (int y = 4; y < 4 + 16 * kRows; ++y)
     for (int x = 271; x < 271 + 90 * kCols; ++x) diff += e.scr.pixel(x, y) != ref.e.scr.pixel(x, y);

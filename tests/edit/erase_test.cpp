@@ -65,7 +65,7 @@ TEST_P(Erase, MarksEmptiesAndCopiesBlock) {
   Editor& e = t.e;
   fillPage(e);
   test::placeCursor(e, c.row, c.col);
-  showWholePage(e);
+  redrawWholePage(e);
   const ChartPage before = e.page;
   queue(t, c.keys);
 
@@ -113,7 +113,7 @@ TEST(EraseCommand, FirstCornerShowsMarkAndAsksForSecond) {
   t.start();
   Editor& e = t.e;
   test::placeCursor(e, 2, 2);
-  showWholePage(e);  // an empty page: the highlighted cell is all set
+  redrawWholePage(e);  // an empty page: the highlighted cell is all set
   queue(t, {kEnter});
   EXPECT_THROW(eraseCommand(e), test::OutOfKeys);
   const int x = e.st.cellX;
@@ -142,7 +142,7 @@ TEST(EraseCommand, UnEraseOnSameCellBringsSymbolAndTextBack) {
   Editor& e = t.e;
   fillPage(e);
   test::placeCursor(e, 5, 3);
-  showWholePage(e);
+  redrawWholePage(e);
   const ChartPage before = e.page;
   queue(t, {kEnter, kEnter});
   eraseCommand(e);
@@ -223,7 +223,7 @@ TEST_P(UnErase, PastesBlockAtCursor) {
   e.st.markBottom = static_cast<int16_t>(c.bottom);
   e.st.markRight = static_cast<int16_t>(c.right);
   test::placeCursor(e, c.row, c.col);
-  showWholePage(e);
+  redrawWholePage(e);
   const auto copySymbols = e.erasedSymbol;
   const auto copyTexts = e.erasedText;
   const Screen screenBefore = e.scr;

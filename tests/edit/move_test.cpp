@@ -155,7 +155,7 @@ TEST(MoveCommand, ScreenShowsMovedCells) {
             TextLine::of("X    moved " + std::string(1, c.rows[r][col]));
       }
     test::placeCursor(e, c.row, c.col);
-    showWholePage(e);
+    redrawWholePage(e);
     const auto before = e.page.cellSymbol;
     queue(t, {c.key, kEsc});
     moveCommand(e);

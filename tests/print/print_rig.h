@@ -50,21 +50,12 @@ class RecordingPrinter : public Printer {
   bool endSucceeds = true;
 };
 
-struct PrintRig {
-  Screen screen;
-  PollingKeyboard keyboard;
-  RecordingTone tone;
-  FakeDisplay display;
-  RecordingPrinter recorder;
-  Editor e;
+// Set up as after start-up; the editor prints to the recorder unless
+// another printer is given.
+struct PrintRig : EditorRig<PollingKeyboard, RecordingTone, FakeDisplay, RecordingPrinter> {
+  RecordingPrinter& recorder = printer;
 
-  explicit PrintRig(Printer* printer = nullptr)
-      : e(Platform{screen, keyboard, tone, display, printer ? *printer : recorder}) {
-    initEditorState(e);
-    e.st.hasColorAdapter = 1;
-    buildTables(e);
-    drawWorkspace(e);
-  }
+  explicit PrintRig(Printer* printerInstead = nullptr) : EditorRig(printerInstead) { start(); }
 
   // Types an answer at a prompt: digits, "-" and "." then Enter.
   void answer(std::string_view text) {

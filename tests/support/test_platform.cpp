@@ -38,13 +38,6 @@ void placeCursor(Editor& e, int row, int col) {
   e.st.cellY = static_cast<int16_t>(cellCornerY(row));
 }
 
-void TestEditor::start() {
-  initEditorState(e);
-  e.st.hasColorAdapter = 1;
-  buildTables(e);
-  drawWorkspace(e);
-}
-
 void TestEditor::type(std::string_view text) {
   for (char c : text) {
     const auto k = pcCharKeyFor(c, Mods{});

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontends/headless/editor_rig.h"
 #include "model/editor.h"
 #include "platform/platform.h"
 #include "printer/memory_printer.h"
@@ -57,17 +58,8 @@ class FakeDisplay : public Display {
 // cursorRow, cursorCol, cellX and cellY. Nothing is drawn.
 void placeCursor(Editor& e, int row, int col);
 
-// An editor on the test platform.
-struct TestEditor {
-  Screen screen;
-  QueueKeyboard keyboard;
-  RecordingTone tone;
-  FakeDisplay display;
-  MemoryPrinter printer;
-  Editor e{Platform{screen, keyboard, tone, display, printer}};
-
-  // initEditorState, buildTables and drawWorkspace, as after start-up.
-  void start();
+// An editor on the test platform; start() sets it up as after start-up.
+struct TestEditor : EditorRig<QueueKeyboard, RecordingTone, FakeDisplay, MemoryPrinter> {
   // Character keys and named keys, in the scan codes of a US keyboard.
   void type(std::string_view text);
   void key(uint8_t ch, uint8_t scan, int shiftBits = 0) { keyboard.push(ch, scan, shiftBits); }

@@ -1,7 +1,5 @@
 #include "support/typeahead_keyboard.h"
 
-#include "model/model.h"
-#include "ui/workspace.h"
 
 namespace kestra::test {
 
@@ -20,13 +18,6 @@ std::optional<RawKey> TypeAheadKeyboard::pollKeyWithin(int) {
   const RawKey key = keys.front().key;
   keys.pop_front();
   return key;
-}
-
-void TypeAheadEditor::start() {
-  initEditorState(e);
-  e.st.hasColorAdapter = 1;
-  buildTables(e);
-  drawWorkspace(e);
 }
 
 }  // namespace kestra::test

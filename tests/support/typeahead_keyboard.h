@@ -22,16 +22,7 @@ class TypeAheadKeyboard : public QueueKeyboard {
 };
 
 // An editor on the test platform with the type-ahead keyboard.
-struct TypeAheadEditor {
-  Screen screen;
-  TypeAheadKeyboard keyboard;
-  RecordingTone tone;
-  FakeDisplay display;
-  MemoryPrinter printer;
-  Editor e{Platform{screen, keyboard, tone, display, printer}};
-
-  // initEditorState, buildTables and drawWorkspace, as after start-up.
-  void start();
+struct TypeAheadEditor : EditorRig<TypeAheadKeyboard, RecordingTone, FakeDisplay, MemoryPrinter> {
   void key(uint8_t ch, uint8_t scan, int shiftBits = 0) { keyboard.push(ch, scan, shiftBits); }
 };
 

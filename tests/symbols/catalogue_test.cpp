@@ -125,5 +125,34 @@ TEST(TextFieldTable, LoadingTwiceGivesTheSameTable) {
   EXPECT_EQ(t.fieldLen, once.fieldLen);
 }
 
+// The rows agree with what else is known of each symbol: decisions are the
+// two with exit labels, line pieces carry lines across two of their edges,
+// the flow's nodes have a shape in either graph text.
+TEST(SymbolCatalogue, RowsHoldEachSymbolsFacts) {
+  for (int c = 1; c <= kSymbolCount; ++c) {
+    const auto code = static_cast<SymbolCode>(c);
+    const SymbolFacts& f = symbolFacts(code);
+    SCOPED_TRACE(f.name);
+    EXPECT_EQ(f.name, symbolName(code));
+    EXPECT_EQ(f.decision, code == DecisionLeft || code == DecisionRight);
+    if (f.decision) {
+      EXPECT_EQ(fieldCount(builtInTextFields(), code), 6);
+    }
+    EXPECT_FALSE(f.dotAttributes.empty());
+    EXPECT_NE(f.mermaidShape.empty(), f.mermaidOpen.empty() && f.mermaidClose.empty());
+    const auto roles = [&](EdgeRole r) { return std::count(f.edges.begin(), f.edges.end(), r); };
+    if (f.linePiece) {
+      EXPECT_EQ(roles(EdgeRole::Wire) + roles(EdgeRole::Through), 2);
+    }
+    if (!f.flowNode && !f.linePiece) {
+      EXPECT_EQ(roles(EdgeRole::None), 4);
+    }
+    EXPECT_EQ(f.connector != ConnectorFlow::None, code >= Connector && code <= ConnectorJoin);
+  }
+  EXPECT_EQ(&symbolFacts(0), &symbolFacts(Empty));
+  EXPECT_EQ(&symbolFacts(-4), &symbolFacts(Empty));
+  EXPECT_EQ(&symbolFacts(31), &symbolFacts(Empty));
+}
+
 }  // namespace
 }  // namespace kestra

@@ -271,5 +271,22 @@ TEST(Workspace, HighlightTogglesBackToThePicture) {
   EXPECT_EQ(solidCells(t.screen), 1);
 }
 
+TEST(Workspace, ShowWholePageMovesTheCursorHome) {
+  test::TestEditor t;
+  t.start();
+  test::placeCursor(t.e, 7, 3);
+  t.e.st.redrawLeft = t.e.st.redrawRight = 2;
+  showWholePage(t.e);
+  EXPECT_EQ(t.e.st.cursorRow, 1);
+  EXPECT_EQ(t.e.st.cursorCol, 1);
+  EXPECT_EQ(t.e.st.cellX, 271);
+  EXPECT_EQ(t.e.st.cellY, 4);
+  EXPECT_EQ(t.e.st.redrawLeft, 1);
+  EXPECT_EQ(t.e.st.redrawTop, 1);
+  EXPECT_EQ(t.e.st.redrawRight, 4);
+  EXPECT_EQ(t.e.st.redrawBottom, 12);
+  EXPECT_EQ(t.e.st.currentCell, 1);
+}
+
 }  // namespace
 }  // namespace kestra

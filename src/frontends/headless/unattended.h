@@ -4,10 +4,8 @@
 
 #include <optional>
 
-#include "model/editor.h"
-#include "model/model.h"
+#include "frontends/headless/editor_rig.h"
 #include "platform/platform.h"
-#include "ui/workspace.h"
 
 namespace kestra {
 
@@ -50,20 +48,8 @@ class DiscardingPrinter : public Printer {
 
 // An editor on the unattended platform, set up as after start-up.
 template <typename PrinterType = DiscardingPrinter>
-struct UnattendedEditor {
-  Screen screen;
-  UnattendedKeyboard keyboard;
-  SilentTone tone;
-  UnattendedDisplay display{screen};
-  PrinterType printer;
-  Editor e{Platform{screen, keyboard, tone, display, printer}};
-
-  UnattendedEditor() {
-    initEditorState(e);
-    e.st.hasColorAdapter = 1;
-    buildTables(e);
-    drawWorkspace(e);
-  }
+struct UnattendedEditor : EditorRig<UnattendedKeyboard, SilentTone, UnattendedDisplay, PrinterType> {
+  UnattendedEditor() { this->start(); }
 };
 
 }  // namespace kestra

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "store/input_line.h"
+#include "ui/input_line.h"
 #include "support/test_platform.h"
 #include "ui/prompts.h"
 #include "ui/workspace.h"

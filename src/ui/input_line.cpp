@@ -1,4 +1,4 @@
-#include "store/input_line.h"
+#include "ui/input_line.h"
 
 #include <string>
 
