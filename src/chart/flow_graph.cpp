@@ -371,4 +371,12 @@ std::string describe(const FlowWarning& w) {
          ": " + w.text;
 }
 
+unsigned edgesReached(SymbolCode code) {
+  if (code < 1 || code > kSymbolCount) return 0;
+  unsigned mask = 0;
+  for (int p = Top; p <= Right; ++p)
+    if (kRoles[static_cast<size_t>(code)][static_cast<size_t>(p)] != Role::None) mask |= 1u << p;
+  return mask;
+}
+
 }  // namespace kestra
