@@ -166,6 +166,7 @@ struct Flow {
   std::string label;  // an exit label, code page 437
   std::string where;
   bool routed = false;
+  bool yes = false;  // an exit labelled yes or true
 };
 
 struct Reservation {
@@ -206,14 +207,22 @@ class Layout {
 
   GridLayout run() {
     out_.warnings = g_.warnings;
+    exactIds_ = namedCells();
     classify();
-    if (!placeExactly()) placeInFlow();
+    if (exactIds_)
+      placeExactly();
+    else
+      placeInFlow();
     if (pages_.size() > static_cast<size_t>(kMaxPages))
       throw GraphTextError{"the graph needs " + std::to_string(pages_.size()) +
                            " pages; a chart holds at most 20"};
     chooseDecisionSides();
     routeAll();
     writeCells();
+    for (size_t i = 0; i < g_.nodes.size(); ++i) {
+      const PlacedNode& p = nodes_[i];
+      out_.cells.push_back("p" + std::to_string(p.page) + "r" + std::to_string(p.row) + "c" + std::to_string(p.col));
+    }
     return std::move(out_);
   }
 
@@ -335,7 +344,7 @@ class Layout {
       return;
     }
     const int index = static_cast<int>(flows_.size());
-    Flow f{e.from, e.to, {}, e.where, false};
+    Flow f{e.from, e.to, {}, e.where};
     bool lost = false;
     std::string label = toCp437(e.label, lost);
     if (isDecision(from.symbol)) {
@@ -343,14 +352,13 @@ class Layout {
         warn(edgeName(e) + ": a decision has two exits; skipped");
         return;
       }
-      const bool yes = isYes(label);
-      if (from.bottom < 0 && (from.side < 0 || !yes || exactIds_)) {
+      f.yes = isYes(label);
+      if (from.bottom < 0) {
         from.bottom = index;
-      } else if (from.bottom >= 0) {
-        from.side = index;
       } else {
-        from.side = from.bottom;
-        from.bottom = index;
+        from.side = index;
+        // Unless the graph names its cells, the exit labelled yes goes down.
+        if (!exactIds_ && f.yes && !flows_[static_cast<size_t>(from.bottom)].yes) std::swap(from.bottom, from.side);
       }
       if (label.size() > 3) {
         warn(edgeName(e) + ": the exit text \"" + e.label + "\" is cut to \"" + label.substr(0, 3) + "\"");
@@ -395,24 +403,25 @@ class Layout {
 
   // ---- Placement ----
 
-  // Every node named pPrRcC, each in a cell of its own: they stay there.
-  bool placeExactly() {
+  // Every node named pPrRcC, each in a cell of its own.
+  bool namedCells() {
     std::set<std::tuple<int, int, int>> cells;
-    std::vector<std::array<int, 3>> where;
     for (const TextNode& t : g_.nodes) {
-      int p = 0, r = 0, c = 0, used = 0;
-      if (std::sscanf(t.id.c_str(), "p%dr%dc%d%n", &p, &r, &c, &used) != 3 || used != static_cast<int>(t.id.size()) ||
-          p < 1 || p > kMaxPages || !inGrid(r, c) || !cells.insert({p, r, c}).second ||
+      int p = 0, r = 0, c = 0;
+      if (std::sscanf(t.id.c_str(), "p%dr%dc%d", &p, &r, &c) != 3 || p < 1 || p > kMaxPages || !inGrid(r, c) ||
+          !cells.insert({p, r, c}).second ||
           t.id != "p" + std::to_string(p) + "r" + std::to_string(r) + "c" + std::to_string(c))
         return false;
-      where.push_back({p, r, c});
+      named_.push_back({p, r, c});
     }
-    if (g_.nodes.empty()) return false;
-    exactIds_ = true;
-    // The exits were ordered as listed, which is how this program lists them.
-    for (size_t i = 0; i < g_.nodes.size(); ++i) put(static_cast<int>(i), where[i][0], where[i][1], where[i][2]);
+    return !g_.nodes.empty();
+  }
+
+  // Such nodes stay in their cells; their exits were ordered as listed,
+  // which is how this program lists them.
+  void placeExactly() {
+    for (size_t i = 0; i < g_.nodes.size(); ++i) put(static_cast<int>(i), named_[i][0], named_[i][1], named_[i][2]);
     for (size_t i = 0; i < g_.nodes.size(); ++i) reservePorts(static_cast<int>(i));
-    return true;
   }
 
   void put(int n, int page, int row, int col) {
@@ -942,6 +951,7 @@ class Layout {
   int labelCounter_ = 0;
   int page_ = 1;
   bool exactIds_ = false;
+  std::vector<std::array<int, 3>> named_;
   // A cell a route may not use: where the connector it starts from will stand.
   const PageGrid* blockedGrid_ = nullptr;
   size_t blockedCell_ = 0;

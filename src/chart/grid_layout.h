@@ -17,6 +17,8 @@ namespace kestra {
 struct GridLayout {
   ChartDocument chart;
   std::vector<std::string> warnings;  // what was cut, dropped or moved
+  // The cell each node of the graph went to ("p1r3c2"), in the graph's order.
+  std::vector<std::string> cells;
 };
 
 // Throws GraphTextError when the chart would need more than 20 pages.

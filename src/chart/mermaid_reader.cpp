@@ -291,6 +291,7 @@ class Reader {
 
   // A statement of nodes and links: A --> B & C -- text --> D.
   void chain(int line) {
+    nodesBefore_ = g_.nodes.size();
     std::vector<int> left;
     if (!group(line, left)) return skipStatement(line);
     for (;;) {
@@ -314,7 +315,10 @@ class Reader {
     if (peek() == ';') advance();
   }
 
+  // A statement not understood adds no node.
   void skipStatement(int line) {
+    for (size_t i = nodesBefore_; i < g_.nodes.size(); ++i) index_.erase(g_.nodes[i].id);
+    g_.nodes.resize(nodesBefore_);
     const size_t from = at_;
     while (!atStatementEnd()) advance();
     std::string rest = trimmed(s_.substr(from, at_ - from));
@@ -613,6 +617,7 @@ class Reader {
   std::map<std::string, int> index_;
   std::vector<int> groupStack_;
   std::vector<std::string> subgraphIds_;
+  size_t nodesBefore_ = 0;
 };
 
 }  // namespace
