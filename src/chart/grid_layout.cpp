@@ -201,6 +201,9 @@ struct Route {
   int row = 0, col = 0, side = 0;  // where it ends: the cell and the edge it enters by
 };
 
+// Free cells a page keeps once it holds symbols.
+constexpr int kRoomKept = 8;
+
 class Layout {
  public:
   explicit Layout(const TextGraph& g) : g_(g) {}
@@ -485,16 +488,19 @@ class Layout {
   // The edge of its cell at side is a port of node n's symbol.
   bool portOf(int n, int side) const {
     const PlacedNode& p = nodes_[static_cast<size_t>(n)];
-    if (!reaches(p.symbol, side)) return false;
-    return !isDecision(p.symbol) || side == Top || side == Bottom || (side == Right) == p.sideRight;
+    // A decision's side is the one chosen for it, whichever symbol it has yet.
+    if (isDecision(p.symbol)) return side == Top || side == Bottom || (side == Right) == p.sideRight;
+    return reaches(p.symbol, side);
   }
 
   // A free cell in front of a used port of n: kept for nobody else, or for
   // a node whose flow runs through it to or from n.
   bool gapFree(const PageGrid& g, int row, int col, int n, int side) const {
     for (const Reservation& r : g.reserved[at(row, col)]) {
-      if (r.node == n || flowVia(r.node, r.side) == n) continue;
-      if (side == Bottom && r.side == Top && flowVia(n, Bottom) == r.node) continue;
+      if (r.node == n) continue;
+      // The exit of one facing the entry of the other, the flow running between them.
+      if (side == Top && r.side != Top && flowVia(r.node, r.side) == n) continue;
+      if (side != Top && r.side == Top && flowVia(n, side) == r.node) continue;
       return false;
     }
     return true;
@@ -505,6 +511,7 @@ class Layout {
   bool fits(int n, int page, int row, int col) {
     PageGrid& g = grid(page);
     if (g.node[at(row, col)] >= 0 || reservedAgainst(g, row, col, n)) return false;
+    const PlacedNode& p = nodes_[static_cast<size_t>(n)];
     for (int side = Top; side <= Right; ++side) {
       const int r = row + kRowStep[static_cast<size_t>(side)], c = col + kColStep[static_cast<size_t>(side)];
       const bool mine = portOf(n, side);
@@ -519,6 +526,9 @@ class Layout {
         continue;
       }
       const bool theirs = portOf(o, opposite(side));
+      // Flows merge in a free cell before a symbol's entry, never at the symbol itself.
+      if ((side == Top && p.inFlows > 1) || (side == Bottom && theirs && nodes_[static_cast<size_t>(o)].inFlows > 1))
+        return false;
       if (mine && theirs) {
         if (side == Bottom && flowsDirect(n, o)) continue;
         if (side == Top && flowsDirect(o, n)) continue;
@@ -605,6 +615,8 @@ class Layout {
     if (isDecision(p.symbol)) p.sideRight = true;
     auto tryAt = [&](int page, int c, int from) {
       if (note && c == kCols) return false;
+      // A page keeps room for the lines and connectors between its symbols.
+      if (freeCells(page) < kRoomKept) return false;
       for (int r = std::max(from, 1); r <= kRows; ++r) {
         if (note && (grid(page).node[at(r, c + 1)] >= 0 || !grid(page).reserved[at(r, c + 1)].empty())) continue;
         if (isDecision(p.symbol) && p.side >= 0) {
@@ -851,12 +863,22 @@ class Layout {
            g_.nodes[static_cast<size_t>(f.to)].id + ": no room on the page for its connectors; not drawn");
     };
     if (!into) return failed();
+    auto intoConnector = [&](const std::string& label, int page) {
+      const int split = addNode(splitFor(into->side), a.page, into->row, into->col, label);
+      if (a.page != page) nodes_[static_cast<size_t>(split)].label += "\n" + std::to_string(page);
+      commit(a.page, *into, split);
+    };
+    // A connector that already takes a flow on to the same symbol takes this one too.
+    if (const auto known = onwardTo_.find(f.to); known != onwardTo_.end()) {
+      intoConnector(known->second.first, known->second.second);
+      flows_[static_cast<size_t>(index)].routed = true;
+      return;
+    }
     const PageGrid before = grid(a.page);
     const size_t nodeCount = nodes_.size();
     const std::string label = nextLabel();
-    const int split = addNode(splitFor(into->side), a.page, into->row, into->col, label);
-    if (a.page != b.page) nodes_[static_cast<size_t>(split)].label += "\n" + std::to_string(b.page);
-    commit(a.page, *into, split);
+    intoConnector(label, b.page);
+    onwardTo_[f.to] = {label, b.page};
     // The onward connector: the free cell nearest the entry with a way in.
     PageGrid& g = grid(b.page);
     std::vector<std::pair<int, int>> cells;
@@ -879,9 +901,64 @@ class Layout {
       flows_[static_cast<size_t>(index)].routed = true;
       return;
     }
+    // Else a connector join in a line that already leads there.
+    int best = -1, bestDistance = 0;
+    for (int r = 1; r <= kRows; ++r)
+      for (int c = 1; c <= kCols; ++c)
+        if (g.piece[at(r, c)] == LineDown && g.owner[at(r, c)] == f.to &&
+            (best < 0 || distance({r, c}) < bestDistance)) {
+          best = static_cast<int>(at(r, c));
+          bestDistance = distance({r, c});
+        }
+    if (best >= 0) {
+      const int r = best % kRows + 1, c = best / kRows + 1;
+      g.piece[at(r, c)] = kEmptySymbol;
+      const int join = addNode(ConnectorJoin, b.page, r, c, label);
+      nodes_[static_cast<size_t>(join)].bottom = index;
+      flows_[static_cast<size_t>(index)].routed = true;
+      return;
+    }
     grid(a.page) = before;
     nodes_.resize(nodeCount);
-    failed();
+    onwardTo_.erase(f.to);
+    if (!gatherAtEntry(f.to)) return failed();
+    connectorPair(index);
+  }
+
+  // The last way in: every route into node t on its page is taken up and a
+  // connector goes in front of its entry; the flows it carried come to it
+  // by split connectors with its label, which their exits always have room
+  // for once their lines are gone. False when the entry is not free.
+  bool gatherAtEntry(int t) {
+    const PlacedNode b = nodes_[static_cast<size_t>(t)];
+    if (b.row == 1 || isSplit(b.symbol)) return false;
+    PageGrid& g = grid(b.page);
+    const size_t entry = at(b.row - 1, b.col);
+    if (g.node[entry] >= 0 || (g.pieceAt(b.row - 1, b.col) && g.owner[entry] != t)) return false;
+    std::vector<int> redo;
+    for (size_t i = 0; i < flows_.size(); ++i) {
+      const Flow& f = flows_[i];
+      if (f.to == t && f.routed && nodes_[static_cast<size_t>(f.from)].page == b.page) redo.push_back(static_cast<int>(i));
+    }
+    for (size_t c = 0; c < kCells; ++c)
+      if (g.owner[c] == t && g.node[c] < 0) {
+        g.piece[c] = kEmptySymbol;
+        g.owner[c] = -1;
+      }
+    for (PlacedNode& n : nodes_)
+      if (n.symbol == ConnectorJoin && n.page == b.page && n.bottom >= 0 && flows_[static_cast<size_t>(n.bottom)].to == t)
+        n.symbol = Connector;
+    const std::string label = nextLabel();
+    const int conn = addNode(Connector, b.page, b.row - 1, b.col, label);
+    onwardTo_[t] = {label, b.page};
+    nodes_[static_cast<size_t>(conn)].bottom = redo.empty() ? -1 : redo.front();
+    for (const int i : redo) {
+      flows_[static_cast<size_t>(i)].routed = false;
+      connectorPair(i);
+    }
+    if (redo.empty()) return true;
+    nodes_[static_cast<size_t>(conn)].bottom = redo.front();
+    return true;
   }
 
   bool reservedOnlyFor(const PageGrid& g, int r, int c, int to) const {
@@ -948,6 +1025,8 @@ class Layout {
   std::vector<Flow> flows_;
   std::vector<PageGrid> pages_;
   std::set<std::string> usedLabels_;
+  // The label and page of the connector the layout made for a symbol.
+  std::map<int, std::pair<std::string, int>> onwardTo_;
   int labelCounter_ = 0;
   int page_ = 1;
   bool exactIds_ = false;

@@ -254,7 +254,7 @@ TEST(GridLayout, TableOfGraphsComesBack) {
       {"loop back", "flowchart TD\n a([Go]) --> b[Step] --> c{More?}\n c -->|yes| b\n c -->|no| e([End])"},
       {"merges", "flowchart TD\n a --> m\n b --> m\n c --> m\n m --> z([Z])"},
       {"subgraphs", "flowchart TD\n subgraph one\n a --> b --> c\n end\n subgraph two\n d --> e --> f\n end\n c --> d"},
-      {"edges across pages", chain(40) + " n40 --> n1\n n35 --> n3\n", 1},
+      {"edges across pages", chain(40) + " n40 --> n1\n n35 --> n3\n", 2},
       {"label too long",
        "flowchart TD\n a[\"This label has far too many words to go into the three lines of a process symbol at all\"] --> b",
        1, "node a: the label does not fit; kept"},
@@ -371,7 +371,7 @@ class RandomChart {
 
 TEST(GridLayout, RandomFlowchartsComeBackWithoutWarnings) {
   int connectors = 0;
-  for (unsigned seed = 1; seed <= 300; ++seed) {
+  for (unsigned seed = 1; seed <= 500; ++seed) {
     const std::string text = RandomChart(seed).text();
     SCOPED_TRACE(text);
     const TextGraph g = readMermaid(text);
