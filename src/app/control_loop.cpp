@@ -74,7 +74,8 @@ void loadStartChart(Editor& e, std::string_view name, const StartChartFailed& fa
   showStatusLine(e);
 }
 
-void runControlLoop(Editor& e, std::string_view startChart, const StartChartFailed& failed) {
+void runControlLoop(Editor& e, std::string_view startChart, const StartChartFailed& failed,
+                    const ChartDocument* newChart) {
   clearScreen(e.scr);
   e.pf.display.setMode(DisplayMode::Text);
   checkColorAdapter(e);
@@ -85,6 +86,11 @@ void runControlLoop(Editor& e, std::string_view startChart, const StartChartFail
     buildTables(e);
     drawWorkspace(e);
     if (first && !startChart.empty()) loadStartChart(e, startChart, failed);
+    if (first && newChart) {
+      takeNewChart(e, *newChart);
+      showHotkeyLine(e);
+      showStatusLine(e);
+    }
     first = false;
     runEditorLoop(e);
   }
