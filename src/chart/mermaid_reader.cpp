@@ -292,6 +292,7 @@ class Reader {
   // A statement of nodes and links: A --> B & C -- text --> D.
   void chain(int line) {
     nodesBefore_ = g_.nodes.size();
+    std::vector<TextEdge> edges;  // kept only when the whole statement reads
     std::vector<int> left;
     if (!group(line, left)) return skipStatement(line);
     for (;;) {
@@ -308,10 +309,11 @@ class Reader {
           edge.from = a;
           edge.to = b;
           edge.where = "line " + std::to_string(line);
-          g_.edges.push_back(edge);
+          edges.push_back(edge);
         }
       left = std::move(right);
     }
+    g_.edges.insert(g_.edges.end(), edges.begin(), edges.end());
     if (peek() == ';') advance();
   }
 

@@ -83,6 +83,7 @@ TEST(MermaidReader, ReadsShapesLabelsAndLinks) {
       {"flowchart TD\n a --> b\n click a callback", "a:0:a b:0:b ", "a-->b ", "line 3: click skipped"},
       {"flowchart TD\n a --> b\n this is -- not ok", "a:0:a b:0:b ", "a-->b ", "line 3: not understood"},
       {"---\ntitle: T\n---\nflowchart TD\n a --> b", "a:0:a b:0:b ", "a-->b ", "front matter skipped"},
+      {"flowchart TD\n a --> b --> c[unclosed\n d", "d:0:d ", "", "line 2: not understood"},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -272,7 +273,9 @@ TEST(GridLayout, TableOfGraphsComesBack) {
     const Comparison r = compare(g, laid);
     EXPECT_TRUE(r.problems.empty()) << joined(r.problems, "\n") << "\n" << mermaidText(buildFlowGraph(laid.chart));
     EXPECT_EQ(r.pages, c.pages);
-    if (*c.warning) EXPECT_TRUE(contains(laid.warnings, c.warning)) << joined(laid.warnings, "\n");
+    if (*c.warning) {
+      EXPECT_TRUE(contains(laid.warnings, c.warning)) << joined(laid.warnings, "\n");
+    }
   }
 }
 
