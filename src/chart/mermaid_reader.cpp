@@ -292,6 +292,7 @@ class Reader {
   // A statement of nodes and links: A --> B & C -- text --> D.
   void chain(int line) {
     nodesBefore_ = g_.nodes.size();
+    statementStart_ = at_;
     std::vector<TextEdge> edges;  // kept only when the whole statement reads
     std::vector<int> left;
     if (!group(line, left)) return skipStatement(line);
@@ -321,9 +322,8 @@ class Reader {
   void skipStatement(int line) {
     for (size_t i = nodesBefore_; i < g_.nodes.size(); ++i) index_.erase(g_.nodes[i].id);
     g_.nodes.resize(nodesBefore_);
-    const size_t from = at_;
     while (!atStatementEnd()) advance();
-    std::string rest = trimmed(s_.substr(from, at_ - from));
+    std::string rest = trimmed(s_.substr(statementStart_, at_ - statementStart_));
     if (rest.size() > 40) rest = rest.substr(0, 40) + "...";
     warn(line, rest.empty() ? "statement not understood, skipped" : "not understood, skipped: " + rest);
   }
@@ -620,6 +620,7 @@ class Reader {
   std::vector<int> groupStack_;
   std::vector<std::string> subgraphIds_;
   size_t nodesBefore_ = 0;
+  size_t statementStart_ = 0;
 };
 
 }  // namespace
