@@ -555,6 +555,28 @@ class Layout {
     std::vector<std::vector<int>> continuers(nodes_.size());
     for (size_t i = 0; i < nodes_.size(); ++i)
       if (nodes_[i].onward >= 0) continuers[static_cast<size_t>(nodes_[i].onward)].push_back(static_cast<int>(i));
+    std::vector<bool> placed(nodes_.size(), false);
+    auto place = [&](int n, int col, int minRow, int fromPage) {
+      placed[static_cast<size_t>(n)] = true;
+      const int group = g_.nodes[static_cast<size_t>(n)].group;
+      if (group >= 0 && !groupStarted[static_cast<size_t>(group)]) {
+        groupStarted[static_cast<size_t>(group)] = true;
+        const int size = groupSize[static_cast<size_t>(group)];
+        if (size <= 24 && freeCells(page_) < 2 * size + 4 && freeCells(page_) < kCells) ++page_;
+      }
+      placeOne(n, col, fromPage == page_ ? minRow : 1);
+      const PlacedNode& p = nodes_[static_cast<size_t>(n)];
+      if (p.annotation >= 0 && !placed[static_cast<size_t>(p.annotation)]) {
+        placed[static_cast<size_t>(p.annotation)] = true;
+        seen[static_cast<size_t>(p.annotation)] = true;
+        if (p.col < kCols && grid(p.page).node[at(p.row, p.col + 1)] < 0 &&
+            grid(p.page).reserved[at(p.row, p.col + 1)].empty())
+          put(p.annotation, p.page, p.row, p.col + 1);
+        else
+          placeOne(p.annotation, p.col, p.row);
+      }
+    };
+    auto below = [&](const PlacedNode& p, int to) { return p.row + 1 + (nodes_[static_cast<size_t>(to)].inFlows > 1); };
     auto visitFrom = [&](int root) {
       stack.push_back({root, 2, 1, 0});
       while (!stack.empty()) {
@@ -562,42 +584,30 @@ class Layout {
         stack.pop_back();
         if (seen[static_cast<size_t>(v.node)]) continue;
         seen[static_cast<size_t>(v.node)] = true;
-        const int group = g_.nodes[static_cast<size_t>(v.node)].group;
-        if (group >= 0 && !groupStarted[static_cast<size_t>(group)]) {
-          groupStarted[static_cast<size_t>(group)] = true;
-          const int size = groupSize[static_cast<size_t>(group)];
-          if (size <= 24 && freeCells(page_) < 2 * size + 4 && freeCells(page_) < kCells) ++page_;
-        }
-        placeOne(v.node, v.col, v.page == page_ ? v.minRow : 1);
+        if (!placed[static_cast<size_t>(v.node)]) place(v.node, v.col, v.minRow, v.page);
         const PlacedNode& p = nodes_[static_cast<size_t>(v.node)];
-        if (p.annotation >= 0 && !seen[static_cast<size_t>(p.annotation)]) {
-          seen[static_cast<size_t>(p.annotation)] = true;
-          if (p.col < kCols && grid(p.page).node[at(p.row, p.col + 1)] < 0 &&
-              grid(p.page).reserved[at(p.row, p.col + 1)].empty())
-            put(p.annotation, p.page, p.row, p.col + 1);
-          else
-            placeOne(p.annotation, p.col, p.row);
-        }
-        // The side first onto the stack, so the way down is laid out first.
+        // A decision's side goes beside it at once; what follows it is laid
+        // out after the way down.
         if (p.side >= 0) {
           const int to = flows_[static_cast<size_t>(p.side)].to;
-          const int col = p.sideRight ? p.col + 1 : p.col - 1;
-          stack.push_back({to, col, p.row + 1 + (nodes_[static_cast<size_t>(to)].inFlows > 1), p.page});
+          if (!placed[static_cast<size_t>(to)]) place(to, p.sideRight ? p.col + 1 : p.col - 1, below(p, to), p.page);
+          stack.push_back({to, 0, 0, 0});
         }
-        if (p.bottom >= 0) {
-          const int to = flows_[static_cast<size_t>(p.bottom)].to;
-          stack.push_back({to, p.col, p.row + 1 + (nodes_[static_cast<size_t>(to)].inFlows > 1), p.page});
+        const PlacedNode& q = nodes_[static_cast<size_t>(v.node)];
+        if (q.bottom >= 0) {
+          const int to = flows_[static_cast<size_t>(q.bottom)].to;
+          stack.push_back({to, q.col, below(q, to), q.page});
         }
         // A connector pair of the input: the flow goes on from its partner.
-        for (const int next : continuers[static_cast<size_t>(v.node)]) stack.push_back({next, p.col, 1, -1});
+        for (const int next : continuers[static_cast<size_t>(v.node)]) stack.push_back({next, q.col, 1, -1});
       }
     };
     for (size_t i = 0; i < nodes_.size(); ++i)
-      if (nodes_[i].inFlows == 0 && nodes_[i].onward < 0 && nodes_[i].noteOf < 0 && !seen[i]) visitFrom(static_cast<int>(i));
+      if (nodes_[i].inFlows == 0 && nodes_[i].onward < 0 && nodes_[i].noteOf < 0 && !placed[i]) visitFrom(static_cast<int>(i));
     for (size_t i = 0; i < nodes_.size(); ++i)
-      if (!seen[i] && nodes_[i].noteOf < 0) visitFrom(static_cast<int>(i));
+      if (!placed[i] && nodes_[i].noteOf < 0) visitFrom(static_cast<int>(i));
     for (size_t i = 0; i < nodes_.size(); ++i)
-      if (!seen[i]) visitFrom(static_cast<int>(i));
+      if (!placed[i]) visitFrom(static_cast<int>(i));
     if (pages_.empty()) grid(1);
   }
 
