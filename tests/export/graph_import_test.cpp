@@ -184,5 +184,23 @@ TEST(RenderImport, TextThatIsNoFlowchartOrTooBigWritesNothing) {
   }
 }
 
+// The pictures of docs/import.md are what their kept inputs are laid out as now.
+TEST(RenderImport, DocumentationPicturesAreCurrent) {
+  test::TempFolder dir;
+  const fs::path folder = fs::path(KESTRA_SOURCE_DIR) / "docs" / "import";
+  int rules = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().extension() != ".mmd") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    ++rules;
+    const Ran r = render(dir, "'" + entry.path().string() + "' --pages 1 -o - --format svg");
+    ASSERT_EQ(r.status, 0) << r.err;
+    fs::path svg = entry.path();
+    svg.replace_extension(".svg");
+    EXPECT_EQ(r.out, test::fileBytes(svg).value_or("")) << "regenerate with scripts/docs.sh";
+  }
+  EXPECT_GE(rules, 6);
+}
+
 }  // namespace
 }  // namespace kestra
