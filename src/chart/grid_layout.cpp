@@ -222,6 +222,7 @@ class Layout {
     chooseDecisionSides();
     routeAll();
     writeCells();
+    if (exactIds_) writeFreeTexts();
     for (size_t i = 0; i < g_.nodes.size(); ++i) {
       const PlacedNode& p = nodes_[i];
       out_.cells.push_back("p" + std::to_string(p.page) + "r" + std::to_string(p.row) + "c" + std::to_string(p.col));
@@ -1026,6 +1027,23 @@ class Layout {
         if (p.bottom >= 0) writeText(cell, p.symbol, 5, flows_[static_cast<size_t>(p.bottom)].label);
         if (p.side >= 0) writeText(cell, p.symbol, 6, flows_[static_cast<size_t>(p.side)].label);
       }
+    }
+  }
+
+  // Free texts where a chart this program described had them, in cells
+  // nothing else took.
+  void writeFreeTexts() {
+    const TextFieldTable& t = builtInTextFields();
+    std::vector<int> lens;
+    for (int j = 1; j <= fieldCount(t, FreeText); ++j) lens.push_back(t.fieldLen[FreeText][static_cast<size_t>(j)]);
+    for (const TextNote& note : g_.freeTexts) {
+      if (note.page < 1 || note.page > out_.chart.pageCount() || !inGrid(note.row, note.col)) continue;
+      DocumentCell& cell = out_.chart.page(note.page).cell(note.row, note.col);
+      if (cell.symbol != kEmptySymbol) continue;
+      bool lost = false;
+      const auto [texts, whole] = fitFields({toCp437(note.text, lost)}, lens);
+      cell.symbol = FreeText;
+      for (size_t j = 0; j < texts.size(); ++j) writeText(cell, FreeText, static_cast<int>(j) + 1, texts[j]);
     }
   }
 

@@ -1,6 +1,7 @@
 #include "chart/mermaid_reader.h"
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -255,13 +256,36 @@ class Reader {
     chain(line);
   }
 
+  // accTitle and accDescr are words about the chart, not part of it; the
+  // free texts of a chart this program described are kept from them.
   void skipAccessibility() {
     skipBlanks();
     if (peek() == '{') {
+      const size_t from = at_ + 1;
       while (!atEnd() && peek() != '}') advance();
+      readFreeTexts(s_.substr(from, at_ - from));
       advance();
     }
     skipToLineEnd();
+  }
+
+  // "## Page 2" then "Text at row 1, column 1: 'TEXT'" lines.
+  void readFreeTexts(std::string_view block) {
+    int page = 1;
+    size_t at = 0;
+    while (at < block.size()) {
+      size_t end = block.find('\n', at);
+      if (end == std::string_view::npos) end = block.size();
+      const std::string line = trimmed(block.substr(at, end - at));
+      at = end + 1;
+      int p = 0, r = 0, c = 0, used = 0;
+      if (std::sscanf(line.c_str(), "## Page %d%n", &p, &used) == 1 && used == static_cast<int>(line.size())) {
+        page = p;
+      } else if (std::sscanf(line.c_str(), "Text at row %d, column %d: '%n", &r, &c, &used) == 2 && used > 0 &&
+                 line.size() > static_cast<size_t>(used) && line.back() == '\'') {
+        g_.freeTexts.push_back({page, r, c, line.substr(static_cast<size_t>(used), line.size() - used - 1)});
+      }
+    }
   }
 
   void subgraph(int line) {

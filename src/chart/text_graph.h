@@ -42,10 +42,17 @@ struct TextEdge {
   std::string where;    // "line 12" or "edge a -> b", for warnings
 };
 
+// A chart's free text, as this program's Mermaid describes it.
+struct TextNote {
+  int page = 0, row = 0, col = 0;
+  std::string text;  // UTF-8
+};
+
 struct TextGraph {
   std::vector<TextNode> nodes;
   std::vector<TextEdge> edges;
   std::vector<std::string> groups;
+  std::vector<TextNote> freeTexts;
   std::vector<std::string> warnings;  // "line 3: ..." or "node a: ..."
 };
 

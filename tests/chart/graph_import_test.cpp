@@ -16,6 +16,7 @@
 #include "chart/flow_graph.h"
 #include "chart/grid_layout.h"
 #include "chart/mermaid_reader.h"
+#include "chart/outline.h"
 #include "export/graph_text.h"
 #include "support/replay_support.h"
 #include "symbols/catalogue.h"
@@ -309,7 +310,9 @@ TEST(GridLayout, GraphsThisProgramWroteComeBackByteForByte) {
     const GridLayout laid = layOutGraph(readMermaid(*text));
     EXPECT_TRUE(laid.warnings.empty()) << joined(laid.warnings, "\n");
     const FlowGraph out = buildFlowGraph(laid.chart);
-    EXPECT_EQ(mermaidText(out), *text);
+    // With the title and the outline, as kestra-render writes it.
+    const std::string title = chartTitle(out, std::string(name) + ".mmd");
+    EXPECT_EQ(mermaidText(out, title, chartOutline(laid.chart, out, 1, laid.chart.pageCount(), title)), *text);
     EXPECT_TRUE(out.warnings.empty());
   }
 }

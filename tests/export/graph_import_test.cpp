@@ -113,11 +113,13 @@ TEST(RenderImport, MermaidAndDotOfTheExamplesComeBackAsTheSameMermaid) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(render(dir, "chart.kes -o -  --format mermaid").out, exampleText(mmd));
-    // Through DOT: the same graph, so the same Mermaid text.
+    // Through DOT: the same graph, so the same nodes and edges (DOT keeps no
+    // free text, which the description after accDescr names).
     ASSERT_EQ(render(dir, example(std::string(name) + ".kes") + " -o graph.gv").status, 0);
     r = render(dir, "graph.gv -o -  --format mermaid");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, exampleText(mmd));
+    auto graphPart = [](const std::string& text) { return text.substr(text.find("\n  }\n")); };
+    EXPECT_EQ(graphPart(r.out), graphPart(exampleText(mmd)));
   }
 }
 
