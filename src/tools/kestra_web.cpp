@@ -5,10 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/announcer.h"
 #include "app/control_loop.h"
+#include "chart/chart_file.h"
+#include "chart/grid_layout.h"
+#include "chart/mermaid_reader.h"
 #include "frontends/web/print_sheets.h"
 #include "frontends/web/web_page.h"
 #include "model/editor.h"
@@ -17,6 +22,28 @@
 #include "printer/image_pdf.h"
 
 EM_JS(void, kestra_program_ended, (), { Module.kestraHost.programEnded(); });
+
+// A Mermaid flowchart laid out on the grid and written as a chart file, for
+// the page's Open chart… and drag and drop. Gives "" when the chart was
+// written, else "!" and why; warnings follow a "+", one a line.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kestra_import_mermaid(const char* from, const char* to) {
+  static std::string result;
+  std::ifstream in(from, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  try {
+    const kestra::GridLayout laid = kestra::layOutGraph(kestra::readMermaid(text.str()));
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    out << kestra::chartFileBytes(laid.chart);
+    out.close();
+    if (!out) return (result = "!the chart file could not be written").c_str();
+    result.clear();
+    for (const std::string& w : laid.warnings) result += (result.empty() ? "+" : "\n") + w;
+  } catch (const kestra::GraphTextError& e) {
+    result = "!" + e.message;
+  }
+  return result.c_str();
+}
 
 // What changed after a key, for the page's live region; the current page's
 // outline, for its "Chart as text" panel.
