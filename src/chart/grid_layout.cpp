@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "chart/flow_graph.h"
+#include "chart/outline.h"
 #include "platform/cp437.h"
 #include "symbols/catalogue.h"
 
@@ -294,7 +295,9 @@ class Layout {
         case NodeShape::Document: p.symbol = Document; break;
         case NodeShape::Brace: p.symbol = Annotation; break;
         case NodeShape::Stadium:
-          if (flowIn[i] == 0) {
+          if (const SymbolCode said = describedKind(i); said == TerminalStart || said == TerminalEnd) {
+            p.symbol = said;
+          } else if (flowIn[i] == 0) {
             p.symbol = TerminalStart;
           } else if (flowOut[i] == 0) {
             p.symbol = TerminalEnd;
@@ -304,7 +307,10 @@ class Layout {
           }
           break;
         case NodeShape::Circle:
-          if (pairFrom[i]) {
+          if (const SymbolCode said = describedKind(i);
+              !pairFrom[i] && !pairTo[i] && (said == Connector || isSplit(said))) {
+            p.symbol = said;  // a connector on its own, as the chart had it
+          } else if (pairFrom[i]) {
             p.symbol = SplitConnectorAbove;
           } else if (pairTo[i]) {
             p.symbol = Connector;
@@ -321,7 +327,7 @@ class Layout {
     // A connector pair shares one label.
     for (size_t i = 0; i < n; ++i) {
       PlacedNode& p = nodes_[i];
-      if (p.symbol != SplitConnectorAbove && p.symbol != Connector) continue;
+      if (!isSplit(p.symbol) && p.symbol != Connector) continue;
       p.label = labelOf(static_cast<int>(i), 0).substr(0, 4);
       while (!p.label.empty() && p.label.back() == ' ') p.label.pop_back();
       usedLabels_.insert(folded(p.label));
@@ -336,6 +342,18 @@ class Layout {
       }
     }
     for (const TextEdge* e : flowEdges) addFlow(*e);
+  }
+
+  // A graph this program wrote says which symbol a shape stands for in each
+  // cell: a start or an end terminal, which connector. kEmptySymbol: not said.
+  SymbolCode describedKind(size_t n) const {
+    if (!exactIds_) return kEmptySymbol;
+    for (const TextNote& k : g_.kinds) {
+      if (k.page != named_[n][0] || k.row != named_[n][1] || k.col != named_[n][2]) continue;
+      for (SymbolCode s = TerminalStart; s <= SplitConnectorRight; ++s)
+        if (kindName(s) == k.text) return s;
+    }
+    return kEmptySymbol;
   }
 
   bool hasEntry(SymbolCode s) const { return reaches(s, Top) || isSplit(s); }

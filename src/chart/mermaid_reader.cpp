@@ -269,7 +269,8 @@ class Reader {
     skipToLineEnd();
   }
 
-  // "## Page 2" then "Text at row 1, column 1: 'TEXT'" lines.
+  // "## Page 2", then "Text at row 1, column 1: 'TEXT'" and the numbered
+  // lines of the symbols in the flow.
   void readFreeTexts(std::string_view block) {
     int page = 1;
     size_t at = 0;
@@ -284,6 +285,11 @@ class Reader {
       } else if (std::sscanf(line.c_str(), "Text at row %d, column %d: '%n", &r, &c, &used) == 2 && used > 0 &&
                  line.size() > static_cast<size_t>(used) && line.back() == '\'') {
         g_.freeTexts.push_back({page, r, c, line.substr(static_cast<size_t>(used), line.size() - used - 1)});
+      } else if (int n = 0; std::sscanf(line.c_str(), "%d. Row %d, column %d: %n", &n, &r, &c, &used) == 3 && used > 0) {
+        // "3. Row 5, column 2: End terminal 'DONE'": the kind before the text.
+        std::string kind = line.substr(static_cast<size_t>(used));
+        if (const size_t quote = kind.find(" '"); quote != std::string::npos) kind.resize(quote);
+        g_.kinds.push_back({page, r, c, kind});
       }
     }
   }

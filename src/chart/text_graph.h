@@ -42,7 +42,8 @@ struct TextEdge {
   std::string where;    // "line 12" or "edge a -> b", for warnings
 };
 
-// A chart's free text, as this program's Mermaid describes it.
+// A chart's free text, or what kind of symbol a cell holds, as this
+// program's Mermaid describes them.
 struct TextNote {
   int page = 0, row = 0, col = 0;
   std::string text;  // UTF-8
@@ -53,6 +54,7 @@ struct TextGraph {
   std::vector<TextEdge> edges;
   std::vector<std::string> groups;
   std::vector<TextNote> freeTexts;
+  std::vector<TextNote> kinds;  // the kind of symbol in a cell ("End terminal"), as described
   std::vector<std::string> warnings;  // "line 3: ..." or "node a: ..."
 };
 
