@@ -317,6 +317,26 @@ TEST(GridLayout, GraphsThisProgramWroteComeBackByteForByte) {
   }
 }
 
+// The rules chart of the flow graph's documentation, loose pieces and all:
+// its nodes and edges come back; the pieces no flow runs through, which no
+// graph names, do not.
+TEST(GridLayout, TheFlowGraphRulesChartComesBackNodeForNode) {
+  const auto bytes = test::fileBytes(std::filesystem::path(KESTRA_SOURCE_DIR) / "docs" / "flow-graph" / "rules.kes");
+  ASSERT_TRUE(bytes);
+  const ChartDocument chart = chartFromBytes(*bytes);
+  auto mermaidOf = [](const ChartDocument& c) {
+    const FlowGraph g = buildFlowGraph(c);
+    const std::string title = chartTitle(g, "rules.kes");
+    return mermaidText(g, title, chartOutline(c, g, 1, c.pageCount(), title));
+  };
+  const std::string text = mermaidOf(chart);
+  const std::string back = mermaidOf(layOutGraph(readMermaid(text)).chart);
+  auto graphPart = [](const std::string& t) { return t.substr(t.find("\n  }\n")); };
+  EXPECT_EQ(graphPart(back), graphPart(text));
+  auto beforeWarnings = [](const std::string& t) { return t.substr(0, t.find("## Warnings")); };
+  EXPECT_EQ(beforeWarnings(back), beforeWarnings(text));
+}
+
 // Random flowcharts of statements, choices and loops, nested.
 class RandomChart {
  public:
