@@ -237,7 +237,7 @@ class Reader {
     const size_t from = at_;
     const std::string w = word();
     skipBlanks();
-    if (w == "subgraph") return subgraph(line);
+    if (w == "subgraph") return subgraph();
     if (w == "end" && atStatementEnd()) {
       if (groupStack_.empty())
         warn(line, "end without a subgraph skipped");
@@ -294,7 +294,7 @@ class Reader {
     }
   }
 
-  void subgraph(int line) {
+  void subgraph() {
     std::string title;
     const size_t from = at_;
     const std::string id = word();
@@ -314,7 +314,6 @@ class Reader {
     if (title.empty()) title = id;
     if (!id.empty()) subgraphIds_.push_back(id);
     skipToLineEnd();
-    (void)line;
     groupStack_.push_back(static_cast<int>(g_.groups.size()));
     g_.groups.push_back(title);
   }
@@ -513,10 +512,8 @@ class Reader {
       advance();
       skipBlanks();
       std::string value;
-      bool quoted = false;
       bool markdown = false;
       if (peek() == '"') {
-        quoted = true;
         advance();
         markdown = peek() == '`';
         const std::string_view end = markdown ? "`\"" : "\"";
@@ -544,7 +541,6 @@ class Reader {
       } else {
         warn(line, key + " of node " + node.id + " skipped");
       }
-      (void)quoted;
     }
   }
 
