@@ -215,10 +215,11 @@ class Reader {
     skipBlankLinesAndComments();
     const int line = line_;
     if (atEnd()) throw GraphTextError{"line " + std::to_string(line) + ": the text is empty, not a Mermaid flowchart"};
+    const size_t start0 = at_;
     const std::string kind = word();
     if (kind != "flowchart" && kind != "graph" && kind != "flowchart-elk") {
+      at_ = start0;
       std::string start = restOfLine();
-      start = kind + start;
       if (start.size() > 40) start = start.substr(0, 40) + "...";
       throw GraphTextError{"line " + std::to_string(line) + ": not a Mermaid flowchart (it starts with \"" + start +
                            "\"; flowchart or graph expected)"};

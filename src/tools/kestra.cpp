@@ -151,6 +151,7 @@ int main(int argc, char** argv) {
     std::ifstream in(chart, std::ios::binary);
     if (!std::filesystem::is_regular_file(chart, ec) || !in) {
       std::fprintf(stderr, "kestra: %s: cannot be read\n", chart.c_str());
+      kestra::showRefusalWindow("KESTRA", "KESTRA cannot read " + chart);
       return 1;
     }
     std::ostringstream text;
@@ -161,6 +162,7 @@ int main(int argc, char** argv) {
       imported = std::move(laid.chart);
     } catch (const kestra::GraphTextError& e) {
       std::fprintf(stderr, "kestra: %s: %s\n", chart.c_str(), e.message.c_str());
+      kestra::showRefusalWindow("KESTRA", "KESTRA cannot lay out " + chart + ": " + e.message);
       return 1;
     }
     chart.clear();

@@ -104,7 +104,7 @@ TEST(MermaidReader, TextThatIsNoFlowchartIsAnErrorNamingTheLine) {
       {"", "line 1: the text is empty"},
       {"\n\n%% only a comment\n", "line 4: the text is empty"},
       {"sequenceDiagram\n A->>B: hi", "line 1: not a Mermaid flowchart (it starts with \"sequenceDiagram\""},
-      {"\n\npie title Pets", "line 3: not a Mermaid flowchart"},
+      {"\n\npie title Pets", "line 3: not a Mermaid flowchart (it starts with \"pie title Pets\""},
       {"---\ntitle: x\n", "line 1: the front matter that starts here does not end"},
   };
   for (const auto& [text, message] : cases) {
