@@ -3,6 +3,7 @@
 #include <graphviz/cgraph.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -102,8 +103,10 @@ TextGraph readDot(std::string_view text) {
   const std::string source(text);
   std::unique_ptr<Agraph_t, Closer> g(agmemread(source.c_str()));
   if (!g) {
-    const char* why = aglasterr();
+    // The reader hands its last message over in memory the caller frees.
+    char* why = aglasterr();
     std::string message = why ? why : "";
+    std::free(why);
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
     // "syntax error in line 3 near 'x'" names its line already.
     if (message.empty()) message = "not a Graphviz DOT graph";
