@@ -436,15 +436,19 @@ async function layOutMermaid(name, bytes) {
   const path = `${FOLDER}/${chart}`;
   if (PAGE_FILE.test(chart)) return;
   if (FS.analyzePath(path).exists && !window.confirm(`Replace ${chart}?`)) return;
-  const text = '/tmp/import.mmd';
-  FS.writeFile(text, bytes);
-  const result = config.ccall('kestra_import_mermaid', 'string', ['string', 'string'], [text, path]);
-  FS.unlink(text);
+  // The program lays it out between two files of its memory, while it
+  // waits for a key: an export that never waits is called directly.
+  FS.writeFile('/tmp/import.mmd', bytes);
+  config._kestra_import_mermaid();
+  const result = FS.readFile('/tmp/import.txt', { encoding: 'utf8' });
+  if (!result.startsWith('!')) FS.writeFile(path, FS.readFile('/tmp/import.kes'));
+  for (const file of ['/tmp/import.mmd', '/tmp/import.kes', '/tmp/import.txt'])
+    if (FS.analyzePath(file).exists) FS.unlink(file);
   if (result.startsWith('!')) {
     say(`${name} is not laid out: ${result.slice(1)}`);
     return;
   }
-  const warnings = result === '' ? [] : result.slice(1).split('\n');
+  const warnings = result.split('\n').filter((line) => line !== '');
   const note = warnings.length === 0 ? '' : ` (${warnings.length === 1 ? 'one warning' : `${warnings.length} warnings`}: ${warnings[0]})`;
   say(`${name} is laid out as ${chart}: LOAD it with Alt+L.${note}`);
 }

@@ -23,26 +23,26 @@
 
 EM_JS(void, kestra_program_ended, (), { Module.kestraHost.programEnded(); });
 
-// A Mermaid flowchart laid out on the grid and written as a chart file, for
-// the page's Open chart… and drag and drop. Gives "" when the chart was
-// written, else "!" and why; warnings follow a "+", one a line.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* kestra_import_mermaid(const char* from, const char* to) {
-  static std::string result;
-  std::ifstream in(from, std::ios::binary);
+// A Mermaid flowchart laid out on the grid, for the page's Open chart… and
+// drag and drop: /tmp/import.mmd in, /tmp/import.kes out, and in
+// /tmp/import.txt "!" and why it was not laid out, or its warnings, one a
+// line. Called by the page while the program waits for a key; it never waits.
+extern "C" EMSCRIPTEN_KEEPALIVE void kestra_import_mermaid() {
+  std::ifstream in("/tmp/import.mmd", std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
+  std::string result;
   try {
     const kestra::GridLayout laid = kestra::layOutGraph(kestra::readMermaid(text.str()));
-    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    std::ofstream out("/tmp/import.kes", std::ios::binary | std::ios::trunc);
     out << kestra::chartFileBytes(laid.chart);
     out.close();
-    if (!out) return (result = "!the chart file could not be written").c_str();
-    result.clear();
-    for (const std::string& w : laid.warnings) result += (result.empty() ? "+" : "\n") + w;
+    if (!out) result = "!the chart file could not be written";
+    for (const std::string& w : laid.warnings) result += w + "\n";
   } catch (const kestra::GraphTextError& e) {
     result = "!" + e.message;
   }
-  return result.c_str();
+  std::ofstream("/tmp/import.txt", std::ios::binary | std::ios::trunc) << result;
 }
 
 // What changed after a key, for the page's live region; the current page's
