@@ -10,11 +10,11 @@
 #include <sstream>
 #include <string>
 
-#include "app/control_loop.h"
 #include "app/announcer.h"
+#include "app/control_loop.h"
 #include "app/window_title.h"
-#include "frontends/sdl/desktop_notice.h"
 #include "export/graph_import.h"
+#include "frontends/sdl/desktop_notice.h"
 #include "frontends/sdl/sdl_window.h"
 #include "frontends/sdl/speech.h"
 #include "frontends/sdl/terminal_fallback.h"
