@@ -20,6 +20,7 @@
 #                              a vector page.
 #   docs/flow-graph/rule-N.svg the top left of page N of
 #                              docs/flow-graph/rules.kes, one per rule.
+#   docs/import/rule-N.svg     page 1 of docs/import/rule-N.mmd laid out.
 #
 # Pictures are shown with the pixel shape a person sees (kestra-docs-picture).
 # Usage: scripts/docs.sh   (from anywhere; builds into build/ like run.sh,
@@ -108,6 +109,13 @@ for ((p = 1; p <= pages; p++)); do
     sed 's|width="576pt" height="768pt" viewBox="0 0 576 768"|width="432pt" height="256pt" viewBox="0 0 432 256"|' \
       >"$here/docs/flow-graph/rule-$p.svg"
   echo "  docs/flow-graph/rule-$p.svg"
+done
+
+# An import rule's picture is page 1 of what its input is laid out as.
+for graph in "$here"/docs/import/rule-*.mmd; do
+  name=$(basename "$graph" .mmd)
+  "$bin/kestra-render" "$graph" --pages 1 -o - --format svg 2>/dev/null >"$here/docs/import/$name.svg"
+  echo "  docs/import/$name.svg"
 done
 
 # Mermaid pictures through mermaid-cli, with Debian's chromium instead of

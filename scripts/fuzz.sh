@@ -3,7 +3,7 @@
 # sanitizers on) and runs them.
 #   scripts/fuzz.sh TARGET [SECONDS] [libFuzzer options...]
 #   TARGET: chart_file, load_command, render_chart, printer_stream,
-#   printer_stream_file, file_names, files_listing, script, flow_graph; "all" runs them
+#   printer_stream_file, file_names, files_listing, script, flow_graph, mermaid; "all" runs them
 #   side by side; "build" only builds. SECONDS defaults to 60.
 # New inputs go to BUILD/corpus/TARGET (the seeds in fuzz/corpus/TARGET are
 # only read), crashes to BUILD/artifacts/TARGET/. BUILD is build-fuzz unless
@@ -16,7 +16,7 @@ shift $(($# < 2 ? $# : 2))
 build=${KESTRA_FUZZ_BUILD:-$here/build-fuzz}
 case "$build" in /*) ;; *) build=$PWD/$build ;; esac
 jobs=${KESTRA_JOBS:-$(nproc 2>/dev/null || echo 2)}
-targets=(chart_file load_command render_chart printer_stream printer_stream_file file_names files_listing script flow_graph journal)
+targets=(chart_file load_command render_chart printer_stream printer_stream_file file_names files_listing script flow_graph journal mermaid)
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ is not installed (scripts/setup.sh installs it)" >&2

@@ -12,7 +12,7 @@ packages=(
   console-data fonts-dejavu-core
   xvfb xauth x11-utils xdotool
   clang libclang-rt-dev
-  graphviz libxml2-utils poppler-utils librsvg2-bin
+  graphviz libgraphviz-dev libxml2-utils poppler-utils librsvg2-bin
   libspeechd-dev libharfbuzz-dev zlib1g-dev
   libcups2-dev cups-daemon cups-client cups-filters printer-driver-cups-pdf
   libnotify-dev dbus

@@ -429,6 +429,30 @@ function folderName(name) {
   return base;
 }
 
+// A Mermaid flowchart becomes a chart file of the same name beside it,
+// laid out on the grid by the program.
+async function layOutMermaid(name, bytes) {
+  const chart = name.replace(/\.(mmd|mermaid)$/i, '.kes');
+  const path = `${FOLDER}/${chart}`;
+  if (PAGE_FILE.test(chart)) return;
+  if (FS.analyzePath(path).exists && !window.confirm(`Replace ${chart}?`)) return;
+  // The program lays it out between two files of its memory, while it
+  // waits for a key: an export that never waits is called directly.
+  FS.writeFile('/tmp/import.mmd', bytes);
+  config._kestra_import_mermaid();
+  const result = FS.readFile('/tmp/import.txt', { encoding: 'utf8' });
+  if (!result.startsWith('!')) FS.writeFile(path, FS.readFile('/tmp/import.kes'));
+  for (const file of ['/tmp/import.mmd', '/tmp/import.kes', '/tmp/import.txt'])
+    if (FS.analyzePath(file).exists) FS.unlink(file);
+  if (result.startsWith('!')) {
+    say(`${name} is not laid out: ${result.slice(1)}`);
+    return;
+  }
+  const warnings = result.split('\n').filter((line) => line !== '');
+  const note = warnings.length === 0 ? '' : ` (${warnings.length === 1 ? 'one warning' : `${warnings.length} warnings`}: ${warnings[0]})`;
+  say(`${name} is laid out as ${chart}: LOAD it with Alt+L.${note}`);
+}
+
 async function copyIn(fileList) {
   for (const file of fileList) {
     const name = folderName(file.name);
@@ -440,9 +464,17 @@ async function copyIn(fileList) {
       say(`${name} is not copied in: at ${Math.round(file.size / 1024)} KB it is too large to be a chart.`);
       continue;
     }
+    if (/\.(mmd|mermaid)$/i.test(name)) {
+      await layOutMermaid(name, new Uint8Array(await file.arrayBuffer()));
+      continue;
+    }
     const path = `${FOLDER}/${name}`;
     if (FS.analyzePath(path).exists && !window.confirm(`Replace ${name}?`)) continue;
     FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
+    if (/\.(dot|gv)$/i.test(name)) {
+      say(`${name} is in the folder, but only kestra-render and the desktop kestra lay DOT out as a chart.`);
+      continue;
+    }
     say(`${name} is in the folder: LOAD it with Alt+L.`);
   }
   checkFiles();

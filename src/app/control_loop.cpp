@@ -75,7 +75,8 @@ void loadStartChart(Editor& e, std::string_view name, const StartChartFailed& fa
   showStatusLine(e);
 }
 
-void runControlLoop(Editor& e, std::string_view startChart, const StartChartFailed& failed) {
+void runControlLoop(Editor& e, std::string_view startChart, const StartChartFailed& failed,
+                    const ChartDocument* newChart) {
   clearScreen(e.scr);
   e.pf.display.setMode(DisplayMode::Text);
   checkColorAdapter(e);
@@ -94,6 +95,11 @@ void runControlLoop(Editor& e, std::string_view startChart, const StartChartFail
         e.journal->start(e, true);
     }
     if (first && !startChart.empty() && !recovered) loadStartChart(e, startChart, failed);
+    if (first && newChart && !recovered) {
+      takeNewChart(e, *newChart);
+      showHotkeyLine(e);
+      showStatusLine(e);
+    }
     first = false;
     runEditorLoop(e);
   }

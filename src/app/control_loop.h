@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "chart/document.h"
 #include "model/editor.h"
 
 namespace kestra {
@@ -15,8 +16,10 @@ using StartChartFailed = std::function<void(const std::string& why)>;
 // The program's entry; ends only by throwing ProgramEnd. A chart named
 // here is loaded into page 1 right after the title screen, as LOAD would.
 // With e.journal set, a chart left by a crash is offered back first, and
-// every pass journals its chart.
-[[noreturn]] void runControlLoop(Editor& e, std::string_view startChart = {}, const StartChartFailed& failed = nullptr);
+// every pass journals its chart. A chart given instead starts as a new,
+// unsaved one.
+[[noreturn]] void runControlLoop(Editor& e, std::string_view startChart = {}, const StartChartFailed& failed = nullptr,
+                                 const ChartDocument* newChart = nullptr);
 void checkColorAdapter(Editor& e);
 void showTitleScreen(Editor& e);
 // LOAD of the named chart without asking for the name. Unlike LOAD, a chart

@@ -347,4 +347,12 @@ std::string describe(const FlowWarning& w) {
          ": " + w.text;
 }
 
+unsigned edgesReached(SymbolCode code) {
+  if (code < 1 || code > kSymbolCount) return 0;
+  unsigned mask = 0;
+  for (int p = Top; p <= Right; ++p)
+    if (roleOf(code, p) != Role::None) mask |= 1u << p;
+  return mask;
+}
+
 }  // namespace kestra

@@ -46,4 +46,7 @@ FlowGraph buildFlowGraph(const ChartDocument& chart, int first = 1, int last = 0
 // "page 1, row 3, column 2: TEXT"
 std::string describe(const FlowWarning& w);
 
+// The edges of its cell a symbol's lines reach: bit 0 top, 1 bottom, 2 left, 3 right.
+unsigned edgesReached(SymbolCode code);
+
 }  // namespace kestra

@@ -177,4 +177,18 @@ void readChartFile(Editor& e) { readChart(e, nullptr); }
 
 void readChartFileAt(Editor& e, const std::string& path) { readChart(e, &path); }
 
+void takeNewChart(Editor& e, const ChartDocument& chart) {
+  EditorState& st = e.st;
+  st.diskError = 0;
+  const int last = std::min(chart.pageCount(), kMaxPages);
+  int written = 1;
+  while (written <= last && guarded(e, [&] { writePageFile(e, e.pageFileName[written], chart.page(written)); })) ++written;
+  st.pageCount = static_cast<int16_t>(std::max(1, written - 1));
+  st.currentPage = 1;
+  putDocumentPage(e.page, chart.page(1));
+  st.chartFileName.clear();
+  showWholePage(e);
+  st.chartSaved = 0;
+}
+
 }  // namespace kestra

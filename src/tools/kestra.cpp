@@ -5,11 +5,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 
-#include "app/control_loop.h"
 #include "app/announcer.h"
+#include "app/control_loop.h"
 #include "app/window_title.h"
+#include "export/graph_import.h"
 #include "frontends/sdl/desktop_notice.h"
 #include "frontends/sdl/sdl_window.h"
 #include "frontends/sdl/speech.h"
@@ -25,7 +29,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: kestra [--phosphor white|green|amber] [--speak]\n"
-    "              [--printer QUEUE|default|auto|file] [--raw] [--recover] [CHART]\n"
+    "              [--printer QUEUE|default|auto|file] [--raw] [--recover] [CHART|FLOW.mmd|FLOW.dot]\n"
     "       kestra --help | --version\n";
 
 constexpr const char* kHelp =
@@ -33,6 +37,8 @@ constexpr const char* kHelp =
     "KESTRA, a keyboard-driven flowchart editor. It works in the current folder:\n"
     "page files P01.$$$..P20.$$$, chart files, and LPT1.PRN / LPT1.PDF from PRINT.\n"
     "CHART is loaded into page 1 right after the title screen, as LOAD does.\n"
+    "A Mermaid flowchart (.mmd, .mermaid) or a Graphviz graph (.dot, .gv) is laid\n"
+    "out on the grid and opens as a new, unsaved chart.\n"
     "--phosphor picks the colour of the lit pixels (white by default).\n"
     "--speak says after each key what changed (the cell under the cursor, its\n"
     "text and flow, messages and prompts) through speech-dispatcher.\n"
@@ -144,6 +150,30 @@ int main(int argc, char** argv) {
   const auto printerChoice = kestra::choosePrinter(printerFlag, badPrinter);
   if (!printerChoice) return usageError("%s", badPrinter.c_str());
 
+  // A Mermaid or DOT flowchart is laid out on the grid as a new chart.
+  std::optional<kestra::ChartDocument> imported;
+  if (const auto kind = kestra::graphKindOf(chart)) {
+    std::error_code ec;
+    std::ifstream in(chart, std::ios::binary);
+    if (!std::filesystem::is_regular_file(chart, ec) || !in) {
+      std::fprintf(stderr, "kestra: %s: cannot be read\n", chart.c_str());
+      kestra::showRefusalWindow("KESTRA", "KESTRA cannot read " + chart);
+      return 1;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+      kestra::GridLayout laid = kestra::importGraph(text.str(), *kind);
+      for (const std::string& w : laid.warnings) std::fprintf(stderr, "kestra: %s: %s\n", chart.c_str(), w.c_str());
+      imported = std::move(laid.chart);
+    } catch (const kestra::GraphTextError& e) {
+      std::fprintf(stderr, "kestra: %s: %s\n", chart.c_str(), e.message.c_str());
+      kestra::showRefusalWindow("KESTRA", "KESTRA cannot lay out " + chart + ": " + e.message);
+      return 1;
+    }
+    chart.clear();
+  }
+
   // One editor per folder, checked before any file there is touched.
   kestra::FolderLock lock;
   std::string held;
@@ -185,10 +215,13 @@ int main(int argc, char** argv) {
     else if (speak)
       window.whenWaiting([&] { speech.say(announcer.next(editor)); });
     try {
-      kestra::runControlLoop(editor, chart, [](const std::string& why) {
-        std::fprintf(stderr, "kestra: %s\n", why.c_str());
-        std::fflush(stderr);
-      });
+      kestra::runControlLoop(
+          editor, chart,
+          [](const std::string& why) {
+            std::fprintf(stderr, "kestra: %s\n", why.c_str());
+            std::fflush(stderr);
+          },
+          imported ? &*imported : nullptr);
     } catch (const kestra::ProgramEnd&) {
       return 0;
     }

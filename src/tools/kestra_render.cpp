@@ -1,5 +1,7 @@
 // kestra-render: a chart file or a saved printer stream as PDF or PNG pages,
-// a chart as vector PDF or SVG pages, or its flow graph as Mermaid or DOT.
+// a chart as vector PDF or SVG pages, or its flow graph as Mermaid or DOT;
+// and Mermaid or DOT laid out on the grid as a chart, written as a chart
+// file or any of the others.
 // A chart is printed by the program's own PRINT routines into a printer in
 // memory, on a screen nobody sees, and the stream goes through the emulated
 // printer, so a rendered page is the page PRINT puts on paper; vector pages
@@ -16,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_file.h"
+#include "chart/flow_graph.h"
+#include "export/graph_import.h"
 #include "export/graph_text.h"
 #include "export/vector_output.h"
 #include "frontends/headless/chart_export.h"
@@ -35,6 +40,7 @@ constexpr const char* kUsage =
     "       kestra-render CHART [--pages A-B] -o OUT.svg             vector SVG\n"
     "       kestra-render CHART [--pages A-B] -o OUT.mmd|OUT.dot     flow graph\n"
     "       kestra-render CHART [--pages A-B] -o OUT.txt             the chart as text\n"
+    "       kestra-render FLOW.mmd|FLOW.dot [--from mermaid|dot] -o OUT.kes|any of the above\n"
     "       kestra-render --printer-stream FILE.PRN -o OUT.pdf|OUT.png\n"
     "       kestra-render --help | --version\n"
     "\n"
@@ -47,9 +53,12 @@ constexpr const char* kUsage =
     "(Graphviz) write the chart's flow graph; problems in the chart's lines are\n"
     "warnings naming page, row and column. .txt (or .md) writes the chart as an\n"
     "outline that follows the flow, for reading, screen readers and git diff.\n"
-    "-o - writes to standard output; --format pdf|png|svg|mermaid|dot|text says what.\n";
+    "A Mermaid flowchart (.mmd, .mermaid) or a Graphviz graph (.dot, .gv) is laid\n"
+    "out on the grid first: .kes writes it as a chart file. --from names the\n"
+    "input's kind for - (standard input) or another extension.\n"
+    "-o - writes to standard output; --format pdf|png|svg|mermaid|dot|text|chart says what.\n";
 
-enum class Format { Pdf, Png, Svg, Mermaid, Dot, Text };
+enum class Format { Pdf, Png, Svg, Mermaid, Dot, Text, Chart };
 
 std::optional<Format> formatOf(const std::string& path) {
   const size_t dot = path.rfind('.');
@@ -62,6 +71,7 @@ std::optional<Format> formatOf(const std::string& path) {
   if (ext == "mmd") return Format::Mermaid;
   if (ext == "dot" || ext == "gv") return Format::Dot;
   if (ext == "txt" || ext == "md") return Format::Text;
+  if (ext == "kes") return Format::Chart;
   return std::nullopt;
 }
 
@@ -72,11 +82,13 @@ std::optional<Format> formatNamed(const std::string& name) {
   if (name == "mermaid" || name == "mmd") return Format::Mermaid;
   if (name == "dot") return Format::Dot;
   if (name == "text" || name == "txt") return Format::Text;
+  if (name == "chart" || name == "kes") return Format::Chart;
   return std::nullopt;
 }
 
 struct Options {
   std::string chart;
+  std::optional<GraphKind> from;  // the chart is a graph in text
   std::string stream;
   std::string out;
   Format format = Format::Pdf;
@@ -116,19 +128,36 @@ void checkSeveralPagesFit(const std::string& path, size_t pages) {
                       " pages cannot be written as files named after it"};
 }
 
-std::string readOutput(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) throw RenderFailure{path + ": " + std::strerror(errno)};
+std::string readAll(std::FILE* f, const std::string& name) {
   std::string bytes;
   char buffer[65536];
   size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-  const bool failed = std::ferror(f) != 0;
-  const int error = errno;
-  std::fclose(f);
-  if (failed) throw RenderFailure{path + ": " + std::strerror(error)};
+  if (std::ferror(f) != 0) throw RenderFailure{name + ": " + std::strerror(errno)};
   return bytes;
 }
+
+std::string readOutput(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) throw RenderFailure{path + ": " + std::strerror(errno)};
+  try {
+    std::string bytes = readAll(f, path);
+    std::fclose(f);
+    return bytes;
+  } catch (...) {
+    std::fclose(f);
+    throw;
+  }
+}
+
+// A graph's text: an ordinary file only (a pipe or a device could block).
+std::string readInputFile(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) throw RenderFailure{path + ": no such file"};
+  return readOutput(path);
+}
+
+std::string inputName(const Options& o) { return o.chart == "-" ? std::string("standard input") : o.chart; }
 
 // The printed pages through a writer that wants a file name, for "-" by way
 // of a file in a private temporary folder.
@@ -177,26 +206,44 @@ bool parseRange(const std::string& text, int& first, int& last) {
   return true;
 }
 
-int runExport(const Options& o) {
+// The chart to draw: a chart file, or a graph in text laid out on the grid.
+ChartDocument openInput(const Options& o) {
+  if (!o.from) return openChartDocument(o.chart);
+  const std::string text = o.chart == "-" ? readAll(stdin, "standard input") : readInputFile(o.chart);
+  try {
+    GridLayout laid = importGraph(text, *o.from);
+    for (const std::string& w : laid.warnings) std::fprintf(stderr, "kestra-render: %s: %s\n", inputName(o).c_str(), w.c_str());
+    return std::move(laid.chart);
+  } catch (const GraphTextError& e) {
+    throw RenderFailure{inputName(o) + ": " + e.message};
+  }
+}
+
+int runExport(const Options& o, const ChartDocument& doc, int first, int last) {
+  const std::string name = o.chart == "-" ? std::string("chart") : std::filesystem::path(o.chart).filename().string();
+  if (o.format == Format::Chart) {
+    writeOutput(o.out, chartFileBytes(doc));
+    return 0;
+  }
   if (o.format == Format::Text) {
-    writeOutput(o.out, chartOutlineText(o.chart, o.first, o.last));
+    writeOutput(o.out, documentOutlineText(doc, name, first, last));
     return 0;
   }
   if (o.format == Format::Mermaid || o.format == Format::Dot) {
-    const FlowGraph g = chartFlowGraph(o.chart, o.first, o.last);
+    const FlowGraph g = buildFlowGraph(doc, first, last);
     for (const FlowWarning& w : g.warnings)
-      std::fprintf(stderr, "kestra-render: %s: %s\n", o.chart.c_str(), describe(w).c_str());
+      std::fprintf(stderr, "kestra-render: %s: %s\n", inputName(o).c_str(), describe(w).c_str());
     if (o.format == Format::Dot) {
       writeOutput(o.out, dotText(g));
     } else {
-      writeOutput(o.out, mermaidText(g, chartWords(o.chart, o.first, o.last).title,
-                                     chartOutlineText(o.chart, o.first, o.last)));
+      writeOutput(o.out, mermaidText(g, documentWords(doc, name, first, last).title,
+                                     documentOutlineText(doc, name, first, last)));
     }
     return 0;
   }
-  const std::vector<VectorPage> pages = vectorChartPages(o.chart, o.first, o.last);
-  if (pages.empty()) throw RenderFailure{o.chart + ": nothing was printed"};
-  const ChartWords words = chartWords(o.chart, o.first, o.last);
+  const std::vector<VectorPage> pages = vectorDocumentPages(doc, first, last);
+  if (pages.empty()) throw RenderFailure{inputName(o) + ": nothing was printed"};
+  const ChartWords words = documentWords(doc, name, first, last);
   try {
     if (o.format == Format::Pdf) {
       const std::string pdf = vectorPdf(pages, words);
@@ -216,15 +263,16 @@ int runExport(const Options& o) {
 }
 
 int run(const Options& o) {
-  if (o.vector || o.format == Format::Svg || o.format == Format::Mermaid || o.format == Format::Dot ||
-      o.format == Format::Text)
-    return runExport(o);
   DotMatrixPrinter paper;
   std::string source;
   if (!o.chart.empty()) {
-    const std::vector<uint8_t> stream = printChartFile(o.chart, o.first, o.last);
+    const ChartDocument doc = openInput(o);
+    int first = o.first, last = o.last;
+    fillInRange(doc, inputName(o), first, last);
+    if (o.vector || (o.format != Format::Pdf && o.format != Format::Png)) return runExport(o, doc, first, last);
+    const std::vector<uint8_t> stream = printDocument(doc, first, last);
     paper.feed(stream.data(), stream.size());
-    source = o.chart;
+    source = inputName(o);
   } else {
     feedPrinterStream(o.stream, paper);
     source = o.stream;
@@ -254,6 +302,7 @@ int main(int argc, char** argv) {
   Options o;
   std::string pages;
   std::string format;
+  std::string from;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -268,7 +317,8 @@ int main(int argc, char** argv) {
       o.vector = true;
       continue;
     }
-    if (arg == "-o" || arg == "--output" || arg == "--pages" || arg == "--printer-stream" || arg == "--format") {
+    if (arg == "-o" || arg == "--output" || arg == "--pages" || arg == "--printer-stream" || arg == "--format" ||
+        arg == "--from") {
       if (i + 1 >= argc) return usageError(arg + " needs a value");
       const std::string v = argv[++i];
       if (arg == "--pages")
@@ -277,6 +327,8 @@ int main(int argc, char** argv) {
         o.stream = v;
       else if (arg == "--format")
         format = v;
+      else if (arg == "--from")
+        from = v;
       else
         o.out = v;
       continue;
@@ -289,6 +341,10 @@ int main(int argc, char** argv) {
       format = arg.substr(9);
       continue;
     }
+    if (arg.rfind("--from=", 0) == 0) {
+      from = arg.substr(7);
+      continue;
+    }
     if (arg.size() > 1 && arg[0] == '-') return usageError("unknown option " + arg);
     if (!o.chart.empty()) return usageError("more than one chart file given");
     o.chart = arg;
@@ -296,17 +352,28 @@ int main(int argc, char** argv) {
   if (o.chart.empty() == o.stream.empty())
     return usageError(o.chart.empty() ? "no chart file or printer stream given"
                                       : "give either a chart file or --printer-stream, not both");
-  if (o.out.empty()) return usageError("no output file given (-o OUT.pdf, .png, .svg, .mmd, .dot or .txt)");
+  if (!from.empty()) {
+    if (from == "mermaid" || from == "mmd")
+      o.from = GraphKind::Mermaid;
+    else if (from == "dot" || from == "gv")
+      o.from = GraphKind::Dot;
+    else
+      return usageError("--from wants mermaid or dot: " + from);
+  } else if (!o.chart.empty()) {
+    o.from = graphKindOf(o.chart);
+  }
+  if (o.chart == "-" && !o.from) return usageError("a chart from standard input needs --from mermaid|dot");
+  if (o.out.empty()) return usageError("no output file given (-o OUT.pdf, .png, .svg, .mmd, .dot, .txt or .kes)");
   if (!format.empty()) {
     const auto named = formatNamed(format);
-    if (!named) return usageError("--format wants pdf, png, svg, mermaid, dot or text: " + format);
+    if (!named) return usageError("--format wants pdf, png, svg, mermaid, dot, text or chart: " + format);
     o.format = *named;
   } else if (o.out == "-") {
-    return usageError("-o - needs --format pdf|png|svg|mermaid|dot|text");
+    return usageError("-o - needs --format pdf|png|svg|mermaid|dot|text|chart");
   } else if (const auto byName = formatOf(o.out)) {
     o.format = *byName;
   } else {
-    return usageError("the output file must end in .pdf, .png, .svg, .mmd, .dot or .txt: " + o.out);
+    return usageError("the output file must end in .pdf, .png, .svg, .mmd, .dot, .txt or .kes: " + o.out);
   }
   const bool drawing = o.format == Format::Pdf || o.format == Format::Png || o.format == Format::Svg;
   if (o.vector && o.format != Format::Pdf && o.format != Format::Svg)

@@ -5,10 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/announcer.h"
 #include "app/control_loop.h"
+#include "chart/chart_file.h"
+#include "chart/grid_layout.h"
+#include "chart/mermaid_reader.h"
 #include "frontends/web/print_sheets.h"
 #include "frontends/web/web_page.h"
 #include "model/editor.h"
@@ -17,6 +22,28 @@
 #include "printer/image_pdf.h"
 
 EM_JS(void, kestra_program_ended, (), { Module.kestraHost.programEnded(); });
+
+// A Mermaid flowchart laid out on the grid, for the page's Open chart… and
+// drag and drop: /tmp/import.mmd in, /tmp/import.kes out, and in
+// /tmp/import.txt "!" and why it was not laid out, or its warnings, one a
+// line. Called by the page while the program waits for a key; it never waits.
+extern "C" EMSCRIPTEN_KEEPALIVE void kestra_import_mermaid() {
+  std::ifstream in("/tmp/import.mmd", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string result;
+  try {
+    const kestra::GridLayout laid = kestra::layOutGraph(kestra::readMermaid(text.str()));
+    std::ofstream out("/tmp/import.kes", std::ios::binary | std::ios::trunc);
+    out << kestra::chartFileBytes(laid.chart);
+    out.close();
+    if (!out) result = "!the chart file could not be written";
+    for (const std::string& w : laid.warnings) result += w + "\n";
+  } catch (const kestra::GraphTextError& e) {
+    result = "!" + e.message;
+  }
+  std::ofstream("/tmp/import.txt", std::ios::binary | std::ios::trunc) << result;
+}
 
 // What changed after a key, for the page's live region; the current page's
 // outline, for its "Chart as text" panel.

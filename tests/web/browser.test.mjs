@@ -393,6 +393,34 @@ test('a chart opened from disk is in the folder FILES lists; so is one dropped o
   }
 });
 
+test('a Mermaid flowchart opened or dropped is laid out as the chart kestra-render makes of it', { timeout: 120000 }, async () => {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kestra-mermaid-'));
+  const flow = path.join(work, 'flow.mmd');
+  fs.copyFileSync(path.join(source, 'examples', 'search.mmd'), flow);
+  execFileSync(path.join(path.dirname(replay), 'kestra-render'), [flow, '-o', path.join(work, 'native.kes')]);
+  const { context, page } = await openPage([flow]);
+  try {
+    await page.waitForFunction(() => [...document.querySelectorAll('#files a')].some((a) => a.textContent === 'flow.kes'));
+    const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#files a', { hasText: 'flow.kes' }).click()]);
+    const got = path.join(work, 'page.kes');
+    await download.saveAs(got);
+    assert.ok(fs.readFileSync(got).equals(fs.readFileSync(path.join(work, 'native.kes'))), 'the page laid it out otherwise');
+    // Text that is no flowchart says so, and no chart is made of it.
+    const dropped = await page.evaluateHandle(() => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File(['pie title Pets'], 'pie.mmd'));
+      return transfer;
+    });
+    await page.dispatchEvent('body', 'drop', { dataTransfer: dropped });
+    await page.waitForFunction(() => /pie\.mmd is not laid out: line 1: not a Mermaid flowchart/.test(document.getElementById('status').textContent));
+    const listed = await page.evaluate(() => [...document.querySelectorAll('#files a')].map((a) => a.textContent));
+    assert.deepEqual(listed, ['flow.kes']);
+  } finally {
+    await context.close();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+});
+
 test('PRINT opens the print dialog with its pages and offers LPT1.PDF, which pdfinfo reads', { timeout: 120000 }, async () => {
   const morning = examples.find((f) => f.endsWith('morning.kes'));
   // The dialog itself is the browser's: counted here instead of shown.

@@ -12,6 +12,10 @@ namespace kestra {
 std::vector<VectorPage> vectorChartPages(const std::string& chart, int first, int last) {
   const ChartDocument doc = openChartDocument(chart);
   fillInRange(doc, chart, first, last);
+  return vectorDocumentPages(doc, first, last);
+}
+
+std::vector<VectorPage> vectorDocumentPages(const ChartDocument& doc, int first, int last) {
   VectorRecorder recorder;
   Screen screen;
   screen.sink = &recorder;
@@ -30,38 +34,48 @@ namespace {
 
 struct Described {
   FlowGraph graph;
-  ChartDocument doc;
   int from, to;
   std::string title;
 };
 
-Described described(const std::string& chart, int first, int last) {
-  Described d{{}, openChartDocument(chart), first, last, {}};
-  fillInRange(d.doc, chart, d.from, d.to);
-  d.graph = buildFlowGraph(d.doc, d.from, d.to);
+Described described(const ChartDocument& doc, const std::string& name, int first, int last) {
+  Described d{buildFlowGraph(doc, first, last), first, last, {}};
   // The title is the whole chart's, whichever pages are shown.
-  const std::string name = std::filesystem::path(chart).filename().string();
-  d.title = d.from == 1 && d.to == d.doc.pageCount() ? chartTitle(d.graph, name) : chartTitle(buildFlowGraph(d.doc), name);
+  d.title = first == 1 && last == doc.pageCount() ? chartTitle(d.graph, name) : chartTitle(buildFlowGraph(doc), name);
   return d;
 }
+
+std::string fileName(const std::string& chart) { return std::filesystem::path(chart).filename().string(); }
 
 }  // namespace
 
 std::string chartOutlineText(const std::string& chart, int first, int last) {
-  const Described d = described(chart, first, last);
-  return chartOutline(d.doc, d.graph, d.from, d.to, d.title);
+  const ChartDocument doc = openChartDocument(chart);
+  fillInRange(doc, chart, first, last);
+  return documentOutlineText(doc, fileName(chart), first, last);
+}
+
+std::string documentOutlineText(const ChartDocument& doc, const std::string& name, int first, int last) {
+  const Described d = described(doc, name, first, last);
+  return chartOutline(doc, d.graph, d.from, d.to, d.title);
 }
 
 ChartWords chartWords(const std::string& chart, int first, int last) {
-  const Described d = described(chart, first, last);
+  const ChartDocument doc = openChartDocument(chart);
+  fillInRange(doc, chart, first, last);
+  return documentWords(doc, fileName(chart), first, last);
+}
+
+ChartWords documentWords(const ChartDocument& doc, const std::string& name, int first, int last) {
+  const Described d = described(doc, name, first, last);
   ChartWords words;
   words.title = d.title;
   for (int p = d.from; p <= d.to; ++p) {
     ChartWords::Page page;
-    page.outline = pageOutline(d.doc, d.graph, p);
+    page.outline = pageOutline(doc, d.graph, p);
     for (int row = 1; row <= kRows; ++row)
       for (int col = 1; col <= kCols; ++col)
-        page.labels[static_cast<size_t>(kCols * (row - 1) + col - 1)] = cellLabel(d.doc, d.graph, p, row, col);
+        page.labels[static_cast<size_t>(kCols * (row - 1) + col - 1)] = cellLabel(doc, d.graph, p, row, col);
     words.pages.push_back(std::move(page));
   }
   // Both ways: the connector the flow goes into and the one it goes on from.

@@ -27,4 +27,10 @@ std::string chartOutlineText(const std::string& chart, int first, int last);
 // each page's outline and cell labels, and the links between connectors.
 ChartWords chartWords(const std::string& chart, int first, int last);
 
+// The same three for a chart in memory (a graph laid out on the grid), pages
+// first..last (both given), name standing for the file's name in a title.
+std::vector<VectorPage> vectorDocumentPages(const ChartDocument& doc, int first, int last);
+std::string documentOutlineText(const ChartDocument& doc, const std::string& name, int first, int last);
+ChartWords documentWords(const ChartDocument& doc, const std::string& name, int first, int last);
+
 }  // namespace kestra
