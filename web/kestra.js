@@ -582,7 +582,38 @@ function checkFiles() {
   snapshot = now;
   sync();
   showFiles(files);
+  for (const f of files) {
+    const disk = diskFiles.get(f.name);
+    if (!disk || disk.mtime === f.mtime) continue;
+    disk.mtime = f.mtime;
+    writingBack = writingBack.then(() => writeBack(f.name, disk.handle));
+  }
 }
+
+// A SAVE over a chart opened from disk: the file there gets the same bytes,
+// once the person has let the page write to it. A refusal is said, and the
+// chart stays in the browser's folder.
+async function writeBack(name, handle) {
+  try {
+    const mode = { mode: 'readwrite' };
+    let allowed = handle.queryPermission ? await handle.queryPermission(mode) : 'granted';
+    if (allowed !== 'granted' && handle.requestPermission) allowed = await handle.requestPermission(mode);
+    if (allowed !== 'granted') throw new Error('the browser was not allowed to write to it');
+    const writable = await handle.createWritable();
+    try {
+      await writable.write(FS.readFile(`${FOLDER}/${name}`));
+      await writable.close();
+    } catch (error) {
+      await writable.abort().catch(() => {});
+      throw error;
+    }
+    say(`${name} is saved in the browser and to ${handle.name} on your disk.`);
+  } catch (error) {
+    say(`${name} is saved in the browser only: writing it to ${handle.name} on your disk failed ` +
+      `(${error.message}). Download it from the list of files.`, true);
+  }
+}
+probe.writtenBack = () => writingBack;
 
 function sync() {
   syncing = syncing.then(() => new Promise((resolve) => {
@@ -639,8 +670,15 @@ function folderName(name) {
   return base;
 }
 
-async function copyIn(fileList) {
-  for (const file of fileList) {
+// Charts opened from the person's disk through the File System Access API,
+// by their name in the folder: a SAVE under that name writes the file on
+// disk too. name -> { handle, mtime } (the folder file's time last written back).
+const diskFiles = new Map();
+let writingBack = Promise.resolve();
+
+// handles[i], where there is one, is the file on disk that fileList[i] came from.
+async function copyIn(fileList, handles = []) {
+  for (const [i, file] of fileList.entries()) {
     const name = folderName(file.name);
     if (name === null) {
       say(`${file.name} cannot be copied in: the editor keeps its own pages under that name.`);
@@ -653,6 +691,8 @@ async function copyIn(fileList) {
     const path = `${FOLDER}/${name}`;
     if (FS.analyzePath(path).exists && !window.confirm(`Replace ${name}?`)) continue;
     FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
+    if (handles[i]) diskFiles.set(name, { handle: handles[i], mtime: FS.stat(path).mtime.getTime() });
+    else diskFiles.delete(name);
     say(`${name} is in the folder: LOAD it with Alt+L.`);
   }
   checkFiles();
@@ -660,7 +700,23 @@ async function copyIn(fileList) {
 }
 
 const openFile = document.getElementById('open-file');
-document.getElementById('open-button').addEventListener('click', () => openFile.click());
+// Where the browser can, the file picker gives the files themselves, so that
+// SAVE can write back to them; elsewhere the page only gets copies.
+document.getElementById('open-button').addEventListener('click', async () => {
+  if (!window.showOpenFilePicker) {
+    openFile.click();
+    return;
+  }
+  let handles;
+  try {
+    handles = await window.showOpenFilePicker({ multiple: true });
+  } catch (error) {
+    if (error.name !== 'AbortError') say(`No file was opened: ${error.message}`);
+    canvas.focus();
+    return;
+  }
+  copyIn(await Promise.all(handles.map((h) => h.getFile())), handles);
+});
 openFile.addEventListener('change', () => {
   copyIn([...openFile.files]);
   openFile.value = '';
@@ -681,7 +737,13 @@ document.addEventListener('dragleave', () => document.body.classList.remove('dro
 document.addEventListener('drop', (event) => {
   event.preventDefault();
   document.body.classList.remove('dropping');
-  if (event.dataTransfer && event.dataTransfer.files.length > 0) copyIn([...event.dataTransfer.files]);
+  if (!event.dataTransfer || event.dataTransfer.files.length === 0) return;
+  const files = [...event.dataTransfer.files];
+  // The handles must be asked for while the drop is handled.
+  const items = [...event.dataTransfer.items].filter((item) => item.kind === 'file');
+  const handles = items.length === files.length && items.every((item) => item.getAsFileSystemHandle)
+    ? items.map((item) => item.getAsFileSystemHandle().catch(() => null)) : [];
+  Promise.all(handles).then((found) => copyIn(files, found.map((h) => (h && h.kind === 'file' ? h : null))));
 });
 
 // ---- start -----------------------------------------------------------------

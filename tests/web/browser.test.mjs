@@ -129,11 +129,12 @@ function pressOf(token) {
 
 const charPress = (c) => (c === ' ' ? 'Space' : SHIFTED.includes(c) ? `Shift+${c}` : c);
 
-// A fresh page with its own storage, the files copied in with "Open chart…";
+// A fresh page with its own storage, the files copied in with "Open chart…"; init
+// a script (or [script, argument]) run before the page's own;
 // options for the browser context (viewport, touch).
 async function openPage(files = [], init = null, options = {}) {
   const context = await browser.newContext({ acceptDownloads: true, ...options });
-  if (init) await context.addInitScript(init);
+  if (init) await (Array.isArray(init) ? context.addInitScript(...init) : context.addInitScript(init));
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -908,5 +909,57 @@ test('the page installs, opens offline after its first visit, and takes a new ve
   } finally {
     overrides.clear();
     await context.close();
+  }
+});
+
+// Open chart… through the File System Access API: the picker answers with a
+// real file handle of the browser's private file system holding the chart,
+// or with a handle whose writes the browser refuses.
+const pickerOf = ({ chart, refuse }) => {
+  window.showOpenFilePicker = async () => {
+    const root = await navigator.storage.getDirectory();
+    const handle = await root.getFileHandle('order.kes', { create: true });
+    const writable = await handle.createWritable();
+    await writable.write(new Uint8Array(chart));
+    await writable.close();
+    if (!refuse) return [handle];
+    return [{ kind: 'file', name: 'order.kes', getFile: () => handle.getFile(),
+      queryPermission: async () => 'granted',
+      createWritable: async () => { throw new DOMException('The user did not allow it.', 'NotAllowedError'); } }];
+  };
+};
+
+test('SAVE writes a chart opened from disk back to its file, and says so when it cannot', { timeout: 120000 }, async () => {
+  const chart = [...fs.readFileSync(path.join(source, 'examples', 'order.kes'))];
+  for (const refuse of [false, true]) {
+    const { context, page, errors } = await openPage([], [pickerOf, { chart, refuse }]);
+    try {
+      await page.click('#open-button');
+      await page.waitForFunction(() => [...document.querySelectorAll('#files a')].some((a) => a.textContent === 'order.kes'));
+      await typeKeys(page, `${LOAD_ORDER} Shift+End F1 "on disk" Alt+s Enter "order.kes" Enter`);
+      await page.evaluate(() => window.kestra.writtenBack());
+      const status = await page.locator('#status').textContent();
+      const onDisk = await page.evaluate(async () => {
+        const root = await navigator.storage.getDirectory();
+        return [...new Uint8Array(await (await (await root.getFileHandle('order.kes')).getFile()).arrayBuffer())];
+      });
+      const saved = runReplay(`${LOAD_ORDER} Shift+End F1 "on disk" Alt+s Enter "order.kes" Enter`, examples);
+      try {
+        const expected = [...fs.readFileSync(path.join(saved.dir, 'order.kes'))];
+        assert.notDeepEqual(expected, chart);
+        if (refuse) {
+          assert.match(status, /saved in the browser only: writing it to order\.kes on your disk failed/);
+          assert.deepEqual(onDisk, chart, 'the file on disk is as it was');
+        } else {
+          assert.match(status, /saved in the browser and to order\.kes on your disk/);
+          assert.deepEqual(onDisk, expected, 'the file on disk holds the chart as saved');
+        }
+      } finally {
+        fs.rmSync(saved.work, { recursive: true, force: true });
+      }
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
   }
 });
