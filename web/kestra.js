@@ -673,8 +673,51 @@ function folderName(name) {
 // Charts opened from the person's disk through the File System Access API,
 // by their name in the folder: a SAVE under that name writes the file on
 // disk too. name -> { handle, mtime } (the folder file's time last written back).
+// The handles are kept in the browser's storage, so that this lasts across
+// reloads (the browser then asks once more before the page may write).
 const diskFiles = new Map();
 let writingBack = Promise.resolve();
+const HANDLE_STORE = 'handles';
+
+function handleStore(mode, use) {
+  return new Promise((resolve, reject) => {
+    const open = indexedDB.open('kestra-disk-files', 1);
+    open.onupgradeneeded = () => open.result.createObjectStore(HANDLE_STORE);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      try {
+        const transaction = open.result.transaction(HANDLE_STORE, mode);
+        const request = use(transaction.objectStore(HANDLE_STORE));
+        transaction.oncomplete = () => resolve(request && request.result);
+        transaction.onerror = () => reject(transaction.error);
+      } catch (error) {
+        reject(error);  // a handle the browser cannot keep, for one
+      }
+    };
+  });
+}
+
+function rememberDiskFile(name, handle) {
+  if (handle) diskFiles.set(name, { handle, mtime: FS.stat(`${FOLDER}/${name}`).mtime.getTime() });
+  else diskFiles.delete(name);
+  handleStore('readwrite', (store) => (handle ? store.put(handle, name) : store.delete(name)))
+    .catch(() => {});  // then it lasts until the page is closed
+}
+
+// At start: the files on disk of the charts in the folder.
+async function recallDiskFiles() {
+  try {
+    const names = await handleStore('readonly', (store) => store.getAllKeys());
+    for (const name of names) {
+      const handle = await handleStore('readonly', (store) => store.get(name));
+      if (handle && FS.analyzePath(`${FOLDER}/${name}`).exists) {
+        diskFiles.set(name, { handle, mtime: FS.stat(`${FOLDER}/${name}`).mtime.getTime() });
+      }
+    }
+  } catch {
+    // None kept: SAVE goes to the browser's folder only.
+  }
+}
 
 // handles[i], where there is one, is the file on disk that fileList[i] came from.
 async function copyIn(fileList, handles = []) {
@@ -691,8 +734,7 @@ async function copyIn(fileList, handles = []) {
     const path = `${FOLDER}/${name}`;
     if (FS.analyzePath(path).exists && !window.confirm(`Replace ${name}?`)) continue;
     FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
-    if (handles[i]) diskFiles.set(name, { handle: handles[i], mtime: FS.stat(path).mtime.getTime() });
-    else diskFiles.delete(name);
+    rememberDiskFile(name, handles[i] || null);
     say(`${name} is in the folder: LOAD it with Alt+L.`);
   }
   checkFiles();
@@ -771,6 +813,7 @@ const config = {
       const files = folderFiles();
       snapshot = signature(files);
       showFiles(files);
+      if (window.indexedDB) recallDiskFiles();
       performance.mark('kestra:files');
       config.removeRunDependency('files');
     });

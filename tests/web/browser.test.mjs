@@ -929,6 +929,12 @@ const pickerOf = ({ chart, refuse }) => {
   };
 };
 
+// The bytes of order.kes in the browser's private file system.
+const diskBytes = (page) => page.evaluate(async () => {
+  const root = await navigator.storage.getDirectory();
+  return [...new Uint8Array(await (await (await root.getFileHandle('order.kes')).getFile()).arrayBuffer())];
+});
+
 test('SAVE writes a chart opened from disk back to its file, and says so when it cannot', { timeout: 120000 }, async () => {
   const chart = [...fs.readFileSync(path.join(source, 'examples', 'order.kes'))];
   for (const refuse of [false, true]) {
@@ -939,10 +945,7 @@ test('SAVE writes a chart opened from disk back to its file, and says so when it
       await typeKeys(page, `${LOAD_ORDER} Shift+End F1 "on disk" Alt+s Enter "order.kes" Enter`);
       await page.evaluate(() => window.kestra.writtenBack());
       const status = await page.locator('#status').textContent();
-      const onDisk = await page.evaluate(async () => {
-        const root = await navigator.storage.getDirectory();
-        return [...new Uint8Array(await (await (await root.getFileHandle('order.kes')).getFile()).arrayBuffer())];
-      });
+      const onDisk = await diskBytes(page);
       const saved = runReplay(`${LOAD_ORDER} Shift+End F1 "on disk" Alt+s Enter "order.kes" Enter`, examples);
       try {
         const expected = [...fs.readFileSync(path.join(saved.dir, 'order.kes'))];
@@ -953,6 +956,19 @@ test('SAVE writes a chart opened from disk back to its file, and says so when it
         } else {
           assert.match(status, /saved in the browser and to order\.kes on your disk/);
           assert.deepEqual(onDisk, expected, 'the file on disk holds the chart as saved');
+          // After a reload the page still knows the file.
+          await page.reload();
+          await idle(page);
+          const again = `${LOAD_ORDER} Shift+Home F2 Alt+s Enter "order.kes" Enter`;
+          await typeKeys(page, again);
+          await page.evaluate(() => window.kestra.writtenBack());
+          const savedAgain = runReplay(again, [path.join(saved.dir, 'order.kes')]);
+          try {
+            assert.deepEqual(await diskBytes(page), [...fs.readFileSync(path.join(savedAgain.dir, 'order.kes'))],
+              'written back after a reload');
+          } finally {
+            fs.rmSync(savedAgain.work, { recursive: true, force: true });
+          }
         }
       } finally {
         fs.rmSync(saved.work, { recursive: true, force: true });
