@@ -428,6 +428,9 @@ function keyButton(label, name, send) {
   button.textContent = label;
   if (name !== label) button.setAttribute('aria-label', name);
   button.addEventListener('click', send);
+  // A click or tap leaves the focus where it was, so that a key pressed
+  // next goes to the program rather than pressing the button again.
+  button.addEventListener('mousedown', (event) => event.preventDefault());
   return button;
 }
 
@@ -496,6 +499,7 @@ touchButton.addEventListener('click', () => {
   document.body.classList.toggle('touch-shown', show);
   document.body.classList.toggle('touch-hidden', !show);
   showTouchState();
+  canvas.focus();
 });
 window.addEventListener('resize', showTouchState);
 showTouchState();

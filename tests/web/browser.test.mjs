@@ -849,6 +849,10 @@ test('the touch keys hide on a large screen with a keyboard unless asked for', {
     await toggle.click();
     assert.ok(await page.locator('#touch').isVisible());
     assert.equal(await toggle.getAttribute('aria-pressed'), 'true');
+    // A click on a touch key leaves the keyboard's keys with the program.
+    await page.getByRole('button', { name: 'Enter', exact: true }).click();
+    await idle(page);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
     // Every touch key has a name a screen reader reads.
     const names = await page.locator('#touch button').evaluateAll((buttons) =>
       buttons.map((b) => b.getAttribute('aria-label') || b.textContent.trim()));
