@@ -110,7 +110,7 @@ std::optional<RawKey> webKeyFor(std::string_view code, std::string_view key, Web
 
 std::optional<WebKey> webKeyOfScan(uint8_t scan) {
   for (const TypingKey& t : kTyping)
-    if (t.scan == scan) return WebKey{t.code, t.us};
+    if (set1ScanOfUsKey(t.us) == scan) return WebKey{t.code, t.us};
   return std::nullopt;
 }
 

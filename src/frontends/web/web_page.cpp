@@ -2,9 +2,9 @@
 
 #include <emscripten.h>
 
+#include "app/commands.h"
 #include "app/window_title.h"
 #include "frontends/web/web_keys.h"
-#include "model/commands.h"
 #include "model/editor.h"
 #include "platform/phosphor.h"
 #include "symbols/catalogue.h"
@@ -70,7 +70,8 @@ EM_JS(void, kestra_play_tone, (int frequency, int ticks), { Module.kestraHost.to
 WebPage::WebPage(Screen& screen) : screen_(screen) {
   kestra_set_colours(canvasPixel(phosphorColour(kDefaultPhosphor)), canvasPixel(kScreenBlack));
   std::string commands;
-  for (const CommandName& c : kCommandNames) {
+  for (int n = 1; n <= kMenuCommands; ++n) {
+    const Command& c = command(n);
     const auto key = webKeyOfScan(static_cast<uint8_t>(c.hotkeyScan));
     if (!key) continue;
     commands.append(c.name).append("\t").append(key->code).append("\n");
