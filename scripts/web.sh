@@ -30,8 +30,13 @@ emcmake cmake -S "$here" -B "$out/cmake" -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/nul
 cmake --build "$out/cmake" -j"$jobs" --target kestra-web
 rm -rf "$out/site.new"
 mkdir -p "$out/site.new"
-cp "$here"/web/index.html "$here"/web/kestra.js "$here"/web/kestra.css "$out/site.new/"
+cp "$here"/web/index.html "$here"/web/kestra.js "$here"/web/kestra.css "$here"/web/manifest.webmanifest "$out/site.new/"
+cp -r "$here"/web/icons "$out/site.new/"
 cp "$out/cmake/src/kestra-web.js" "$out/cmake/src/kestra-web.wasm" "$out/site.new/"
+# The service worker keeps the files of this version; a new version (any
+# file changed) replaces them on the next load.
+version=$(cd "$out/site.new" && find . -type f | sort | xargs sha256sum | sha256sum | cut -c1-16)
+sed "s/@VERSION@/$version/" "$here"/web/sw.js >"$out/site.new/sw.js"
 rm -rf "$out/site"
 mv "$out/site.new" "$out/site"
 echo "web.sh: the page is in $out/site"

@@ -36,6 +36,9 @@ window.kestra = probe;
 // ---- keys ------------------------------------------------------------------
 
 const queue = [];
+// Keys a keyboard on the screen may report without a physical key.
+const CODE_OF_KEY = { Enter: 'Enter', Backspace: 'Backspace', Tab: 'Tab', Escape: 'Escape', ArrowLeft: 'ArrowLeft',
+  ArrowRight: 'ArrowRight', ArrowUp: 'ArrowUp', ArrowDown: 'ArrowDown', Delete: 'Delete' };
 let wake = null;              // wakes the program's wait for an event
 let waitingForPerson = false;
 let idleWaiters = [];
@@ -50,6 +53,22 @@ function modifierBits(event) {
 
 function enqueue(code, key, mods) {
   queue.push({ code, key, mods });
+  if (code !== '' || key !== '') forgetSaid();
+  wakeProgram();
+}
+
+// A click, tap or wheel turn at a pixel of the screen (kinds as the
+// program's PointerEvent: 1 press, 2 wheel up, 3 wheel down).
+const PRESS = 1;
+const WHEEL_UP = 2;
+const WHEEL_DOWN = 3;
+function enqueuePointer(kind, at) {
+  queue.push({ pointer: kind, x: at.x, y: at.y });
+  forgetSaid();
+  wakeProgram();
+}
+
+function wakeProgram() {
   waitingForPerson = false;
   if (wake) {
     const w = wake;
@@ -61,7 +80,7 @@ function enqueue(code, key, mods) {
 // Keys go to the program unless a control of the page has the focus.
 function forPage(event) {
   const t = event.target;
-  return t instanceof HTMLElement && t !== canvas && t.closest('button, a, input') !== null &&
+  return t instanceof HTMLElement && t !== canvas && t !== typeBox && t.closest('button, a, input') !== null &&
     (event.key === 'Enter' || event.key === ' ' || event.key === 'Tab');
 }
 
@@ -69,6 +88,8 @@ window.addEventListener('keydown', (event) => {
   // The Command / Windows key's combinations are the browser's and the
   // system's (copy, quit, switch): a PC keyboard has none of them.
   if (forPage(event) || event.code === 'F12' || event.metaKey) return;
+  // A keyboard on the screen reports its keys as text (see the type box).
+  if (event.isComposing || event.key === 'Unidentified' || event.key === 'Process') return;
   event.preventDefault();
   if (event.code === 'F11') {
     if (!event.repeat) toggleFullScreen();
@@ -77,7 +98,7 @@ window.addEventListener('keydown', (event) => {
   if (event.code in held) held[event.code] = true;
   startAudio();
   if (!(event.code in held) && event.key !== 'Control' && event.key !== 'Meta') keyAt = performance.now();
-  enqueue(event.code, event.key, modifierBits(event));
+  enqueue(event.code || CODE_OF_KEY[event.key] || '', event.key, modifierBits(event));
 }, { capture: true });
 
 window.addEventListener('keyup', (event) => {
@@ -176,6 +197,12 @@ const host = {
   },
   showOutline(text) {
     showOutline(text);
+  },
+  setPalette(names) {
+    nameSymbolKeys(names.split('\n').filter((name) => name !== ''));
+  },
+  setCommands(lines) {
+    makeCommandKeys(lines.split('\n').filter((line) => line !== '').map((line) => line.split('\t')));
   },
   programEnded() {
     unsaved = false;
@@ -299,6 +326,184 @@ document.addEventListener('fullscreenchange', () => {
   if (!document.fullscreenElement && navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
 });
 
+// ---- the screen's size, clicks, taps and the wheel ---------------------------
+
+// The screen fills the largest 4:3 area of the monitor (the whole screen in
+// full screen, with bars), as a whole multiple of 640 device pixels across
+// where one fits: every pixel is then shown crisp. Below that it is shrunk
+// with filtering, so that a one-pixel line shows as a dimmer one.
+function fitScreen() {
+  const box = monitor.getBoundingClientRect();
+  const ratio = window.devicePixelRatio || 1;
+  let width = Math.min(box.width, box.height * 4 / 3);
+  const device = Math.floor(width * ratio + 0.01);
+  const crisp = device >= 640;
+  if (crisp) width = Math.floor(device / 640) * 640 / ratio;
+  canvas.style.width = `${width}px`;
+  canvas.style.height = `${width * 3 / 4}px`;
+  canvas.style.imageRendering = crisp ? 'pixelated' : 'auto';
+}
+new ResizeObserver(fitScreen).observe(monitor);
+// Zooming the page changes the device pixels of a CSS pixel.
+window.addEventListener('resize', fitScreen);
+
+// The screen pixel under a point of the page, or null off the picture.
+function screenPixel(event) {
+  const box = canvas.getBoundingClientRect();
+  const x = Math.floor((event.clientX - box.left) * 640 / box.width);
+  const y = Math.floor((event.clientY - box.top) * 200 / box.height);
+  return x >= 0 && x < 640 && y >= 0 && y < 200 ? { x, y } : null;
+}
+
+// A touch that moves this far up or down (CSS pixels) is a swipe, not a tap.
+const SWIPE = 30;
+let touchStart = null;
+
+canvas.addEventListener('pointerdown', (event) => {
+  if (!event.isPrimary || event.button !== 0) return;
+  const at = screenPixel(event);
+  if (!at) return;
+  event.preventDefault();
+  canvas.focus({ preventScroll: true });
+  startAudio();
+  if (event.pointerType === 'touch') {
+    touchStart = { id: event.pointerId, at, x: event.clientX, y: event.clientY };
+    return;
+  }
+  enqueuePointer(PRESS, at);
+});
+
+// A tap presses where it began; a swipe up turns to the next page, as
+// PgDn does (the page moves up as if scrolled), a swipe down to the one before.
+canvas.addEventListener('pointerup', (event) => {
+  if (!touchStart || event.pointerId !== touchStart.id) return;
+  const start = touchStart;
+  touchStart = null;
+  const dx = event.clientX - start.x;
+  const dy = event.clientY - start.y;
+  if (Math.abs(dy) >= SWIPE && Math.abs(dy) > Math.abs(dx)) enqueuePointer(dy < 0 ? WHEEL_DOWN : WHEEL_UP, start.at);
+  else if (Math.abs(dx) < SWIPE) enqueuePointer(PRESS, start.at);
+});
+canvas.addEventListener('pointercancel', () => { touchStart = null; });
+
+// The wheel turns one page for each notch, a touchpad one for each stretch
+// this long (CSS pixels); never more than one for one event.
+const WHEEL_STEP = 50;
+let wheelSum = 0;
+let wheelAt = 0;
+canvas.addEventListener('wheel', (event) => {
+  const at = screenPixel(event);
+  if (!at) return;
+  event.preventDefault();
+  const delta = event.deltaMode === 0 ? event.deltaY : event.deltaY * WHEEL_STEP;
+  const now = performance.now();
+  if (now - wheelAt > 400 || Math.sign(delta) !== Math.sign(wheelSum)) wheelSum = 0;
+  wheelAt = now;
+  wheelSum += delta;
+  if (Math.abs(wheelSum) < WHEEL_STEP) return;
+  enqueuePointer(wheelSum > 0 ? WHEEL_DOWN : WHEEL_UP, at);
+  wheelSum = 0;
+}, { passive: false });
+
+// ---- touch keys ----------------------------------------------------------------
+
+// Buttons that send the program's own keys, for a screen without a keyboard;
+// text is typed with the device's own keyboard into the type box.
+const typeBox = document.getElementById('type-box');
+const touchKeys = document.getElementById('touch');
+const touchButton = document.getElementById('touch-button');
+const SHIFT_LEFT = 1;
+const ALT_LEFT = 8;
+
+// A key pressed and let go; a modifier with it is let go after it.
+function sendKey(code, key, mods = 0) {
+  startAudio();
+  enqueue(code, key, mods);
+  if (mods !== 0) enqueue('', '', 0);
+}
+
+function keyButton(label, name, send) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.textContent = label;
+  if (name !== label) button.setAttribute('aria-label', name);
+  button.addEventListener('click', send);
+  // A click or tap leaves the focus where it was, so that a key pressed
+  // next goes to the program rather than pressing the button again.
+  button.addEventListener('mousedown', (event) => event.preventDefault());
+  return button;
+}
+
+// Visible label, name read out, KeyboardEvent.code, modifiers.
+const MOVE_KEYS = [
+  ['←', 'Left', 'ArrowLeft', 0], ['↑', 'Up', 'ArrowUp', 0], ['↓', 'Down', 'ArrowDown', 0], ['→', 'Right', 'ArrowRight', 0],
+  ['⇧←', 'Cell left', 'ArrowLeft', SHIFT_LEFT], ['⇧↑', 'Cell up', 'ArrowUp', SHIFT_LEFT],
+  ['⇧↓', 'Cell down', 'ArrowDown', SHIFT_LEFT], ['⇧→', 'Cell right', 'ArrowRight', SHIFT_LEFT],
+  ['Enter', 'Enter', 'Enter', 0], ['Esc', 'Esc', 'Escape', 0], ['⌫', 'Backspace', 'Backspace', 0],
+  ['PgUp', 'Page up', 'PageUp', 0], ['PgDn', 'Page down', 'PageDown', 0],
+];
+document.getElementById('move-keys').append(...MOVE_KEYS.map(([label, name, code, mods]) =>
+  keyButton(label, name, () => sendKey(code, code, mods))));
+
+const paletteKeys = [];
+for (let n = 1; n <= 10; ++n) paletteKeys.push(keyButton(`F${n}`, `F${n}`, () => sendKey(`F${n}`, `F${n}`)));
+document.getElementById('palette-keys').append(...paletteKeys,
+  keyButton('Next palette', 'Next palette (Tab)', () => sendKey('Tab', 'Tab')));
+
+// "StripedProcess" as "Striped process".
+const words = (name) => name.replace(/([a-z])([A-Z])/g, '$1 $2').replace(/ [A-Z]/g, (w) => w.toLowerCase());
+
+function nameSymbolKeys(names) {
+  paletteKeys.forEach((button, i) => {
+    const name = words(names[i] || '');
+    const key = document.createElement('kbd');
+    key.textContent = `F${i + 1}`;
+    button.replaceChildren(key, name);
+    button.setAttribute('aria-label', `F${i + 1}: ${name}`);
+  });
+}
+
+// Each command by its name, sending its Alt key.
+function makeCommandKeys(commands) {
+  document.getElementById('command-keys').replaceChildren(...commands.map(([name, code]) => {
+    const letter = code.replace(/^Key/, '').toLowerCase();
+    return keyButton(name, `${name} (Alt+${letter.toUpperCase()})`, () => sendKey(code, letter, ALT_LEFT));
+  }));
+}
+
+// What the device's keyboard types into the box goes to the program, one
+// character after the other; the box stays empty.
+function sendTyped() {
+  const text = typeBox.value;
+  typeBox.value = '';
+  for (const c of text) sendKey('', c);
+}
+typeBox.addEventListener('beforeinput', (event) => {
+  if (event.inputType === 'insertLineBreak') {
+    event.preventDefault();
+    sendKey('Enter', 'Enter');
+  } else if (event.inputType === 'deleteContentBackward' && typeBox.value === '') {
+    event.preventDefault();
+    sendKey('Backspace', 'Backspace');
+  }
+});
+typeBox.addEventListener('input', (event) => { if (!event.isComposing) sendTyped(); });
+typeBox.addEventListener('compositionend', sendTyped);
+
+// The touch keys show on touch screens and narrow windows; the button
+// shows or hides them anywhere.
+const touchShown = () => getComputedStyle(touchKeys).display !== 'none';
+function showTouchState() { touchButton.setAttribute('aria-pressed', String(touchShown())); }
+touchButton.addEventListener('click', () => {
+  const show = !touchShown();
+  document.body.classList.toggle('touch-shown', show);
+  document.body.classList.toggle('touch-hidden', !show);
+  showTouchState();
+  canvas.focus();
+});
+window.addEventListener('resize', showTouchState);
+showTouchState();
+
 // ---- files -----------------------------------------------------------------
 
 let FS = null;
@@ -339,12 +544,21 @@ function printSheets(pages) {
   window.print();
 }
 
-// A message beside the buttons; one that is not kept goes after a while.
+// A message beside the buttons. One that is not kept tells what just
+// happened: it goes with the next key the program is given, or after a while.
 let sayTimer = null;
+let fleeting = false;
 function say(text, keep = false) {
   statusLine.textContent = text;
   clearTimeout(sayTimer);
-  if (!keep) sayTimer = setTimeout(() => { statusLine.textContent = ''; }, 15000);
+  fleeting = !keep && text !== '';
+  if (fleeting) sayTimer = setTimeout(forgetSaid, 15000);
+}
+function forgetSaid() {
+  if (!fleeting) return;
+  fleeting = false;
+  clearTimeout(sayTimer);
+  statusLine.textContent = '';
 }
 
 function folderFiles() {
@@ -372,7 +586,38 @@ function checkFiles() {
   snapshot = now;
   sync();
   showFiles(files);
+  for (const f of files) {
+    const disk = diskFiles.get(f.name);
+    if (!disk || disk.mtime === f.mtime) continue;
+    disk.mtime = f.mtime;
+    writingBack = writingBack.then(() => writeBack(f.name, disk.handle));
+  }
 }
+
+// A SAVE over a chart opened from disk: the file there gets the same bytes,
+// once the person has let the page write to it. A refusal is said, and the
+// chart stays in the browser's folder.
+async function writeBack(name, handle) {
+  try {
+    const mode = { mode: 'readwrite' };
+    let allowed = handle.queryPermission ? await handle.queryPermission(mode) : 'granted';
+    if (allowed !== 'granted' && handle.requestPermission) allowed = await handle.requestPermission(mode);
+    if (allowed !== 'granted') throw new Error('the browser was not allowed to write to it');
+    const writable = await handle.createWritable();
+    try {
+      await writable.write(FS.readFile(`${FOLDER}/${name}`));
+      await writable.close();
+    } catch (error) {
+      await writable.abort().catch(() => {});
+      throw error;
+    }
+    say(`${name} is saved in the browser and to ${handle.name} on your disk.`);
+  } catch (error) {
+    say(`${name} is saved in the browser only: writing it to ${handle.name} on your disk failed ` +
+      `(${error.message}). Download it from the list of files.`, true);
+  }
+}
+probe.writtenBack = () => writingBack;
 
 function sync() {
   syncing = syncing.then(() => new Promise((resolve) => {
@@ -453,8 +698,58 @@ async function layOutMermaid(name, bytes) {
   say(`${name} is laid out as ${chart}: LOAD it with Alt+L.${note}`);
 }
 
-async function copyIn(fileList) {
-  for (const file of fileList) {
+// Charts opened from the person's disk through the File System Access API,
+// by their name in the folder: a SAVE under that name writes the file on
+// disk too. name -> { handle, mtime } (the folder file's time last written back).
+// The handles are kept in the browser's storage, so that this lasts across
+// reloads (the browser then asks once more before the page may write).
+const diskFiles = new Map();
+let writingBack = Promise.resolve();
+const HANDLE_STORE = 'handles';
+
+function handleStore(mode, use) {
+  return new Promise((resolve, reject) => {
+    const open = indexedDB.open('kestra-disk-files', 1);
+    open.onupgradeneeded = () => open.result.createObjectStore(HANDLE_STORE);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      try {
+        const transaction = open.result.transaction(HANDLE_STORE, mode);
+        const request = use(transaction.objectStore(HANDLE_STORE));
+        transaction.oncomplete = () => resolve(request && request.result);
+        transaction.onerror = () => reject(transaction.error);
+      } catch (error) {
+        reject(error);  // a handle the browser cannot keep, for one
+      }
+    };
+  });
+}
+
+function rememberDiskFile(name, handle) {
+  if (handle) diskFiles.set(name, { handle, mtime: FS.stat(`${FOLDER}/${name}`).mtime.getTime() });
+  else diskFiles.delete(name);
+  handleStore('readwrite', (store) => (handle ? store.put(handle, name) : store.delete(name)))
+    .catch(() => {});  // then it lasts until the page is closed
+}
+
+// At start: the files on disk of the charts in the folder.
+async function recallDiskFiles() {
+  try {
+    const names = await handleStore('readonly', (store) => store.getAllKeys());
+    for (const name of names) {
+      const handle = await handleStore('readonly', (store) => store.get(name));
+      if (handle && FS.analyzePath(`${FOLDER}/${name}`).exists) {
+        diskFiles.set(name, { handle, mtime: FS.stat(`${FOLDER}/${name}`).mtime.getTime() });
+      }
+    }
+  } catch {
+    // None kept: SAVE goes to the browser's folder only.
+  }
+}
+
+// handles[i], where there is one, is the file on disk that fileList[i] came from.
+async function copyIn(fileList, handles = []) {
+  for (const [i, file] of fileList.entries()) {
     const name = folderName(file.name);
     if (name === null) {
       say(`${file.name} cannot be copied in: the editor keeps its own pages under that name.`);
@@ -471,6 +766,7 @@ async function copyIn(fileList) {
     const path = `${FOLDER}/${name}`;
     if (FS.analyzePath(path).exists && !window.confirm(`Replace ${name}?`)) continue;
     FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
+    rememberDiskFile(name, handles[i] || null);
     if (/\.(dot|gv)$/i.test(name)) {
       say(`${name} is in the folder, but only kestra-render and the desktop kestra lay DOT out as a chart.`);
       continue;
@@ -482,7 +778,23 @@ async function copyIn(fileList) {
 }
 
 const openFile = document.getElementById('open-file');
-document.getElementById('open-button').addEventListener('click', () => openFile.click());
+// Where the browser can, the file picker gives the files themselves, so that
+// SAVE can write back to them; elsewhere the page only gets copies.
+document.getElementById('open-button').addEventListener('click', async () => {
+  if (!window.showOpenFilePicker) {
+    openFile.click();
+    return;
+  }
+  let handles;
+  try {
+    handles = await window.showOpenFilePicker({ multiple: true });
+  } catch (error) {
+    if (error.name !== 'AbortError') say(`No file was opened: ${error.message}`);
+    canvas.focus();
+    return;
+  }
+  copyIn(await Promise.all(handles.map((h) => h.getFile())), handles);
+});
 openFile.addEventListener('change', () => {
   copyIn([...openFile.files]);
   openFile.value = '';
@@ -503,10 +815,24 @@ document.addEventListener('dragleave', () => document.body.classList.remove('dro
 document.addEventListener('drop', (event) => {
   event.preventDefault();
   document.body.classList.remove('dropping');
-  if (event.dataTransfer && event.dataTransfer.files.length > 0) copyIn([...event.dataTransfer.files]);
+  if (!event.dataTransfer || event.dataTransfer.files.length === 0) return;
+  const files = [...event.dataTransfer.files];
+  // The handles must be asked for while the drop is handled.
+  const items = [...event.dataTransfer.items].filter((item) => item.kind === 'file');
+  const handles = items.length === files.length && items.every((item) => item.getAsFileSystemHandle)
+    ? items.map((item) => item.getAsFileSystemHandle().catch(() => null)) : [];
+  Promise.all(handles).then((found) => copyIn(files, found.map((h) => (h && h.kind === 'file' ? h : null))));
 });
 
 // ---- start -----------------------------------------------------------------
+
+// Installable and usable offline: the service worker keeps the page's files.
+// It starts once the page has loaded, so that it does not slow the first frame.
+if ('serviceWorker' in navigator) {
+  window.addEventListener('load', () => {
+    navigator.serviceWorker.register('sw.js').catch((error) => console.warn(`No offline copy: ${error.message}`));
+  });
+}
 
 canvas.focus();
 const config = {
@@ -523,6 +849,7 @@ const config = {
       const files = folderFiles();
       snapshot = signature(files);
       showFiles(files);
+      if (window.indexedDB) recallDiskFiles();
       performance.mark('kestra:files');
       config.removeRunDependency('files');
     });

@@ -9,6 +9,7 @@
 #include "store/page_commands.h"
 #include "store/undo.h"
 #include "ui/cursor.h"
+#include "ui/pointer.h"
 #include "ui/prompts.h"
 #include "ui/workspace.h"
 
@@ -124,6 +125,48 @@ StepKind stepKindOf(const EditorState& st) {
   return StepKind::None;
 }
 
+// A key through the undo history to its handler.
+void runKey(Editor& e) {
+  if (isUndoKey(e.st)) {
+    undoStep(e);
+    return;
+  }
+  if (isRedoKey(e.st)) {
+    redoStep(e);
+    return;
+  }
+  beginStep(e, stepKindOf(e.st));
+  dispatchKey(e);
+  endStep(e);
+}
+
+// A click or tap does what the keys that lead to the same place would do;
+// the wheel is PgUp or PgDn.
+void runPointer(Editor& e, PointerEvent p) {
+  const PointerTarget t = pointerTarget(e, p);
+  switch (t.kind) {
+    case PointerTarget::None:
+      return;
+    case PointerTarget::PageUp:
+    case PointerTarget::PageDown:
+      e.st.keyChar = 0;
+      e.st.keyScan = t.kind == PointerTarget::PageUp ? kScanPgUp : kScanPgDn;
+      e.st.keyShift = 0;
+      runKey(e);
+      return;
+    case PointerTarget::Cell:
+      beginStep(e, StepKind::None);
+      moveCellCursorTo(e, t.row, t.col);
+      endStep(e);
+      return;
+    case PointerTarget::Field:
+      beginStep(e, StepKind::TextCursor);
+      placeTextCursor(e, t.field, t.col);
+      endStep(e);
+      return;
+  }
+}
+
 }  // namespace
 
 void dispatchKey(Editor& e) {
@@ -154,23 +197,17 @@ void runEditorLoop(Editor& e) {
       closeWindow(e);
       continue;
     }
-    readKey(e);
+    const auto pointer = readKeyOrPointer(e);
     clearUndoMessage(e);
     if (e.pf.keyboard.takeCloseRequest()) {
       closeWindow(e);
       continue;
     }
-    if (isUndoKey(e.st)) {
-      undoStep(e);
-      continue;
+    if (pointer) {
+      runPointer(e, *pointer);
+    } else {
+      runKey(e);
     }
-    if (isRedoKey(e.st)) {
-      redoStep(e);
-      continue;
-    }
-    beginStep(e, stepKindOf(e.st));
-    dispatchKey(e);
-    endStep(e);
   }
 }
 

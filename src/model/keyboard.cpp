@@ -7,21 +7,42 @@ std::string keyTextOf(RawKey key) {
   return std::string{'\0', static_cast<char>(key.scan)};
 }
 
-void readKey(Editor& e) {
+namespace {
+
+// A blocking read that skips pointer events.
+RawKey nextKey(Keyboard& k) {
+  RawKey key = k.readKey();
+  while (key.isPointer()) key = k.readKey();
+  return key;
+}
+
+}  // namespace
+
+std::optional<PointerEvent> readKeyOrPointer(Editor& e) {
   if (e.journal) e.journal->beforeKey(e);
   const RawKey key = e.pf.keyboard.readKey();
+  if (key.isPointer()) return key.pointer;
   e.st.keyChar = key.ch;
   e.st.keyScan = key.scan;
   e.st.keyShift = static_cast<int16_t>(e.pf.keyboard.shiftFlags() & 3);
+  return std::nullopt;
+}
+
+void readKey(Editor& e) {
+  while (readKeyOrPointer(e)) {
+  }
 }
 
 std::string pollKey(Editor& e) {
-  const auto key = e.pf.keyboard.pollKey();
+  auto key = e.pf.keyboard.pollKey();
+  while (key && key->isPointer()) key = e.pf.keyboard.pollKey();
   return key ? keyTextOf(*key) : std::string{};
 }
 
 std::string waitForKey(Editor& e) {
-  e.st.keyText = keyTextOf(e.pf.keyboard.waitFreshKey());
+  RawKey key = e.pf.keyboard.waitFreshKey();
+  if (key.isPointer()) key = nextKey(e.pf.keyboard);
+  e.st.keyText = keyTextOf(key);
   return e.st.keyText;
 }
 
@@ -30,7 +51,7 @@ void drainKeyboard(Editor& e) {
   }
 }
 
-std::string nextKeyText(Editor& e) { return keyTextOf(e.pf.keyboard.readKey()); }
+std::string nextKeyText(Editor& e) { return keyTextOf(nextKey(e.pf.keyboard)); }
 
 void beep(Editor& e) { e.pf.tone.tone(800, 4); }
 

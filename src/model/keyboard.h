@@ -1,6 +1,7 @@
 // The program's three ways of reading the keyboard.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "model/editor.h"
@@ -14,6 +15,10 @@ std::string keyTextOf(RawKey key);
 // The chart stands whole when it is called: the journal writes down what
 // changed before the wait.
 void readKey(Editor& e);
+// The editor loop's wait: a key as readKey takes it (and nothing is
+// returned), or a pointer event, which is returned and leaves the key
+// fields as they were. Every other reader throws pointer events away.
+std::optional<PointerEvent> readKeyOrPointer(Editor& e);
 // The next waiting key as key text, or the empty text at once.
 std::string pollKey(Editor& e);
 // Throws away the keys already typed, then waits for a fresh one; its key

@@ -11,11 +11,29 @@
 
 namespace kestra {
 
-// A key as the PC keyboard firmware reports it.
+// A click or tap, or a turn of the wheel (or a swipe), at a pixel of the
+// 640 x 200 screen. It travels in the keyboard buffer, so that it keeps its
+// place among the keys; only the editor loop takes it, every other reader
+// of keys throws it away.
+struct PointerEvent {
+  enum Kind : uint8_t { None, Press, WheelUp, WheelDown };
+  Kind kind = None;
+  int16_t x = 0, y = 0;
+};
+
+// A key as the PC keyboard firmware reports it, or a pointer event.
 struct RawKey {
   uint8_t ch = 0;    // character code; 0 for keys without one and for Alt+letter
   uint8_t scan = 0;  // scan code set 1, with the firmware's extended codes
+  PointerEvent pointer{};  // kind None for a key
+
+  bool isPointer() const { return pointer.kind != PointerEvent::None; }
 };
+
+// The buffer entry of a pointer event.
+constexpr RawKey pointerKey(PointerEvent::Kind kind, int x, int y) {
+  return RawKey{0, 0, PointerEvent{kind, static_cast<int16_t>(x), static_cast<int16_t>(y)}};
+}
 
 class Keyboard {
  public:

@@ -65,6 +65,8 @@ constexpr const char* kHelp =
     "  Backspace, Ins, Del      erase back, insert a space, delete a character\n"
     "  Shift+Ins, Shift+Del     insert a blank line, clear to the line's end\n"
     "  PgUp, PgDn               previous / next page\n"
+    "  click a cell or a field  move the cell cursor there, or the text cursor\n"
+    "  mouse wheel over the grid  previous / next page\n"
     "  Ctrl+Z, Ctrl+Y           undo, redo the last change to the chart\n"
     "  F11                      full screen on and off\n"
     "  Alt+letter, then Enter   a command of the hotkey line: Q QUIT, E ERASE,\n"

@@ -1,15 +1,18 @@
-// kestra-icon OUT.png: the program's icon, a decision symbol drawn by the
-// program's own primitives and shown with the monitor's pixel shape.
+// kestra-icon OUT.png [SIZE]: the program's icon, a decision symbol drawn by
+// the program's own primitives and shown with the monitor's pixel shape;
+// SIZE x SIZE pixels (128 unless given).
 #include <cairo.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/raster.h"
 #include "symbols/draw.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: kestra-icon OUT.png\n", stderr);
+  const int size = argc == 3 ? std::atoi(argv[2]) : 128;
+  if (argc < 2 || argc > 3 || size < 16 || size > 1024) {
+    std::fputs("usage: kestra-icon OUT.png [SIZE]\n", stderr);
     return 2;
   }
   kestra::Screen screen;
@@ -17,8 +20,9 @@ int main(int argc, char** argv) {
   kestra::drawZoomOutline(screen, 6);  // DecisionRight
 
   constexpr int kSize = 128;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
   cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, size / double{kSize}, size / double{kSize});
   // Rounded dark tile.
   const double r = 18;
   cairo_new_sub_path(cr);

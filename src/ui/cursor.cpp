@@ -89,6 +89,14 @@ int16_t lastField(const Editor& e, int s) {
   return f;
 }
 
+// The cursor has come to rest on a cell: its facts, the zoom window and
+// the text cursor follow it.
+void landOnCell(Editor& e) {
+  refreshCurrentCell(e);
+  drawZoomView(e);
+  toggleTextCursor(e);
+}
+
 }  // namespace
 
 std::optional<CursorKey> cursorKeyOf(int scan) {
@@ -106,9 +114,33 @@ void moveCellCursor(Editor& e, CursorKey key) {
     toggleCellHighlight(e);
     step = awaitRepeatStep(e);
   }
-  refreshCurrentCell(e);
-  drawZoomView(e);
+  landOnCell(e);
+}
+
+void moveCellCursorTo(Editor& e, int row, int col) {
+  EditorState& st = e.st;
+  if (row < 1 || row > kRows || col < 1 || col > kCols) return;
+  if (row == st.cursorRow && col == st.cursorCol) return;
   toggleTextCursor(e);
+  toggleCellHighlight(e);
+  st.cursorRow = static_cast<int16_t>(row);
+  st.cursorCol = static_cast<int16_t>(col);
+  st.cellX = static_cast<int16_t>(cellCornerX(col));
+  st.cellY = static_cast<int16_t>(cellCornerY(row));
+  toggleCellHighlight(e);
+  landOnCell(e);
+}
+
+void placeTextCursor(Editor& e, int field, int col) {
+  EditorState& st = e.st;
+  const SymbolCode s = st.currentSymbol;
+  if (!takesText(e.fields, s) || field < 1 || field > fieldCount(e.fields, s)) return;
+  const int first = e.fields.fieldCol[s][field];
+  if (col < first || col > lastColumn(e, s, field)) return;
+  st.currentField = static_cast<int16_t>(field);
+  st.textRow = e.fields.fieldRow[s][field];
+  st.textCol = static_cast<int16_t>(col);
+  redrawTextCursor(e);
 }
 
 void stepTextCursorLeft(Editor& e) {

@@ -16,8 +16,14 @@ std::optional<CursorKey> cursorKeyOf(int scan);
 // Shift+cursor key: the cell cursor steps, wrapping inside its row or
 // column, and takes the steps of the keys that repeat it.
 void moveCellCursor(Editor& e, CursorKey key);
+// The cell cursor straight onto (row, column), as the Shift+cursor keys
+// that lead there leave the screen; nothing on the current cell.
+void moveCellCursorTo(Editor& e, int row, int col);
 // A cursor key without Shift: the text cursor through the current symbol's fields.
 void moveTextCursor(Editor& e, CursorKey key);
+// The text cursor onto field f of the current symbol at text column col
+// (one of the field's columns), as the plain cursor keys would leave it.
+void placeTextCursor(Editor& e, int field, int col);
 // The Left key's step of the text cursor, without drawing: one column left,
 // from a field's first column to the last column of the previous field, from
 // field 1 to the last field. Expects a symbol that takes text.

@@ -29,7 +29,10 @@ const examples = fs.readdirSync(path.join(source, 'examples'))
 
 // ---- the page served as web.sh serves it -------------------------------------
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
+// Files served in place of the site's, by path ('/kestra.css'): a new version.
+const overrides = new Map();
 let server;
 let origin;
 let browser;
@@ -38,6 +41,11 @@ before(async () => {
   server = http.createServer((request, response) => {
     const name = new URL(request.url, 'http://x').pathname.replace(/^\/$/, '/index.html');
     const file = path.join(site, path.normalize(name).replace(/^(\.\.[/\\])+/, ''));
+    if (overrides.has(name)) {
+      response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+      response.end(overrides.get(name));
+      return;
+    }
     fs.readFile(file, (error, data) => {
       if (error) {
         response.writeHead(404);
@@ -121,10 +129,12 @@ function pressOf(token) {
 
 const charPress = (c) => (c === ' ' ? 'Space' : SHIFTED.includes(c) ? `Shift+${c}` : c);
 
-// A fresh page with its own storage, the files copied in with "Open chart…".
-async function openPage(files = [], init = null) {
-  const context = await browser.newContext({ acceptDownloads: true });
-  if (init) await context.addInitScript(init);
+// A fresh page with its own storage, the files copied in with "Open chart…"; init
+// a script (or [script, argument]) run before the page's own;
+// options for the browser context (viewport, touch).
+async function openPage(files = [], init = null, options = {}) {
+  const context = await browser.newContext({ acceptDownloads: true, ...options });
+  if (init) await (Array.isArray(init) ? context.addInitScript(...init) : context.addInitScript(init));
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -624,5 +634,380 @@ test('the live region says after each key what the replay says, and the panel sh
   } finally {
     await context.close();
     fs.rmSync(work, { recursive: true, force: true });
+  }
+});
+
+// ---- the screen at every width, pointer, touch keys, offline -------------------
+
+// The picture shown on the page, as grey levels 0..255, with its size.
+async function shownPicture(page) {
+  const png = await page.locator('#screen').screenshot();
+  return page.evaluate(async (base64) => {
+    const blob = await (await fetch(`data:image/png;base64,${base64}`)).blob();
+    const bitmap = await createImageBitmap(blob);
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const grey = [];
+    for (let i = 0; i < data.length; i += 4) grey.push(Math.max(data[i], data[i + 1], data[i + 2]));
+    return { width: bitmap.width, height: bitmap.height, grey };
+  }, png.toString('base64'));
+}
+
+// Lit pixels of the screen that leave no ink where the page shows them.
+function lostPixels(bits, shown) {
+  const lost = [];
+  const sx = shown.width / 640;
+  const sy = shown.height / 200;
+  for (let y = 0; y < 200; ++y) {
+    for (let x = 0; x < 640; ++x) {
+      if (bits[y * 640 + x] !== '1') continue;
+      const x0 = Math.floor(x * sx);
+      const x1 = Math.max(x0 + 1, Math.ceil((x + 1) * sx));
+      const y0 = Math.floor(y * sy);
+      const y1 = Math.max(y0 + 1, Math.ceil((y + 1) * sy));
+      let ink = 0;
+      for (let v = y0; v < Math.min(y1, shown.height); ++v)
+        for (let u = x0; u < Math.min(x1, shown.width); ++u) ink = Math.max(ink, shown.grey[v * shown.width + u]);
+      if (ink < 48) lost.push(`${x},${y}`);
+    }
+  }
+  return lost;
+}
+
+const screenBox = (page) => page.evaluate(() => {
+  const box = document.getElementById('screen').getBoundingClientRect();
+  return { x: box.x, y: box.y, width: box.width, height: box.height,
+    sideways: document.documentElement.scrollWidth - window.innerWidth,
+    rendering: getComputedStyle(document.getElementById('screen')).imageRendering };
+});
+
+const LOAD_ORDER = 'Enter Alt+l Enter "order.kes" Enter';
+
+test('every line of a chart shows at every width, 4:3, with no sideways scroll', { timeout: 120000 }, async () => {
+  const sizes = [[320, 640], [390, 844], [683, 768], [900, 700], [1280, 800]];
+  for (const [width, height] of sizes) {
+    const { context, page, errors } = await openPage(examples, null, { viewport: { width, height } });
+    try {
+      await typeKeys(page, LOAD_ORDER);
+      const box = await screenBox(page);
+      assert.ok(Math.abs(box.width / box.height - 4 / 3) < 0.01, `${width}: shown ${box.width} x ${box.height}`);
+      assert.ok(box.sideways <= 0, `${width}: the page scrolls sideways by ${box.sideways} px`);
+      assert.ok(box.width >= Math.min(320, width - 1), `${width}: shown only ${box.width} px wide`);
+      assert.equal(box.rendering, box.width >= 640 ? 'pixelated' : 'auto', `${width}`);
+      if (box.width >= 640) assert.equal(box.width % 640, 0, `${width}: crisp at ${box.width}, no whole multiple`);
+      const lost = lostPixels(await canvasPixels(page), await shownPicture(page));
+      assert.deepEqual(lost.slice(0, 10), [], `${width} x ${height}: ${lost.length} lit pixels show no ink`);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test('full screen keeps the 4:3 shape with bars', { timeout: 60000 }, async () => {
+  const { context, page } = await openPage(examples, null, { viewport: { width: 1920, height: 1080 } });
+  try {
+    await typeKeys(page, LOAD_ORDER);
+    await page.click('#full-screen');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    await page.waitForFunction(() => {
+      const box = document.getElementById('screen').getBoundingClientRect();
+      return Math.abs(box.width / box.height - 4 / 3) < 0.01 && box.height <= window.innerHeight;
+    });
+    const box = await screenBox(page);
+    assert.ok(box.width <= 1440 && box.x > 0, `full screen shows ${box.width} x ${box.height} at ${box.x}`);
+    const lost = lostPixels(await canvasPixels(page), await shownPicture(page));
+    assert.deepEqual(lost.slice(0, 10), []);
+  } finally {
+    await context.close();
+  }
+});
+
+// The page point over a screen pixel.
+async function pointOf(page, x, y) {
+  const box = await screenBox(page);
+  return { x: box.x + (x + 0.5) * box.width / 640, y: box.y + (y + 0.5) * box.height / 200 };
+}
+
+// Cells and fields reached by keys, and the same places clicked or tapped:
+// the same screen, pixel for pixel, after each.
+const POINTER_CASES = [
+  ['Shift+Down Shift+Down Shift+Right', [406, 44]],          // row 3, column 2
+  ['Shift+End', [600, 190]],                                // row 12, column 4
+  ['Shift+Home Down Right Right Right', [316, 10], [68, 44]], // (1, 1), then field 2 at text column 9
+];
+const CHART = 'Enter F1 "one" Shift+Down Shift+Down Shift+Right F3 "two" Shift+Home';
+
+test('clicks and taps on cells and fields give the screens the keys give', { timeout: 120000 }, async () => {
+  for (const touch of [false, true]) {
+    const options = touch ? { hasTouch: true, viewport: { width: 390, height: 844 }, isMobile: true } : {};
+    const keys = await openPage([], null, options);
+    const pointer = await openPage([], null, options);
+    try {
+      await typeKeys(keys.page, CHART);
+      await typeKeys(pointer.page, CHART);
+      for (const [byKeys, ...points] of POINTER_CASES) {
+        await typeKeys(keys.page, byKeys);
+        for (const [x, y] of points) {
+          const at = await pointOf(pointer.page, x, y);
+          if (touch) await pointer.page.touchscreen.tap(at.x, at.y);
+          else await pointer.page.mouse.click(at.x, at.y);
+          await idle(pointer.page);
+        }
+        assert.equal(differing(await canvasPixels(pointer.page), await canvasPixels(keys.page)), 0,
+          `${touch ? 'tap' : 'click'} for ${byKeys}`);
+      }
+    } finally {
+      await keys.context.close();
+      await pointer.context.close();
+    }
+  }
+});
+
+test('the wheel and a swipe over the grid turn pages as PgUp and PgDn do', { timeout: 120000 }, async () => {
+  const pages = 'Enter F1 Alt+a Enter F2 Alt+a Enter F3';  // page 3 of 3
+  const keys = await openPage();
+  const wheel = await openPage();
+  try {
+    await typeKeys(keys.page, pages);
+    await typeKeys(wheel.page, pages);
+    const at = await pointOf(wheel.page, 450, 100);
+    await wheel.page.mouse.move(at.x, at.y);
+    for (const [key, dy] of [['PgUp', -100], ['PgUp', -100], ['PgDn', 100]]) {
+      await typeKeys(keys.page, key);
+      await wheel.page.mouse.wheel(0, dy);
+      await idle(wheel.page);
+      assert.equal(differing(await canvasPixels(wheel.page), await canvasPixels(keys.page)), 0, `wheel for ${key}`);
+    }
+  } finally {
+    await keys.context.close();
+    await wheel.context.close();
+  }
+  // A swipe up is PgDn, as if the pages scrolled up; a swipe off the grid does nothing.
+  const swipe = await openPage([], null, { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 } });
+  try {
+    await typeKeys(swipe.page, pages);
+    const swipeAt = async (x, y, dy) => {
+      const from = await pointOf(swipe.page, x, y);
+      const client = await swipe.context.newCDPSession(swipe.page);
+      const point = (py) => [{ x: from.x, y: py }];
+      await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from.y) });
+      for (let i = 1; i <= 5; ++i)
+        await client.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(from.y + dy * i / 5) });
+      await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await idle(swipe.page);
+    };
+    const status = () => swipe.page.evaluate(() => window.kestra.frames);
+    await swipeAt(450, 150, -60);
+    const shown = await canvasPixels(swipe.page);
+    const replayed = runReplay(`${pages} PgDn shot one`);
+    try {
+      const expected = await pngPixels(swipe.page, path.join(replayed.out, 'one.png'));
+      assert.equal(differing(shown, expected.bits), 0, 'a swipe up is PgDn');
+    } finally {
+      fs.rmSync(replayed.work, { recursive: true, force: true });
+    }
+    const frames = await status();
+    await swipeAt(100, 150, 60);  // over the palette
+    assert.equal(differing(await canvasPixels(swipe.page), shown), 0, 'a swipe off the grid');
+    assert.ok((await status()) >= frames);
+  } finally {
+    await swipe.context.close();
+  }
+});
+
+test('the touch keys make, save and load a chart with the device keyboard', { timeout: 120000 }, async () => {
+  const phone = { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 } };
+  const { context, page, errors } = await openPage([], null, phone);
+  const tapKey = async (name) => {
+    await page.getByRole('button', { name, exact: true }).tap();
+    await idle(page);
+  };
+  const typeText = async (text) => {
+    await page.locator('#type-box').tap();
+    await page.keyboard.insertText(text);
+    await idle(page);
+  };
+  const replayed = runReplay('Enter F1 "Hi there" Shift+Right F5 Alt+s Enter "touch.kes" Enter shot saved');
+  const loaded = runReplay('Enter Alt+l Enter "touch.kes" Enter shot loaded', [path.join(replayed.dir, 'touch.kes')]);
+  try {
+    assert.ok(await page.locator('#touch').isVisible(), 'the touch keys are shown on a phone');
+    const box = await screenBox(page);
+    assert.ok(box.sideways <= 0);
+    await tapKey('Enter');
+    await tapKey('F1: Process');
+    await typeText('Hi there');
+    await tapKey('Cell right');
+    await tapKey('Next palette (Tab)');
+    await tapKey('Next palette (Tab)');
+    await tapKey('Next palette (Tab)');  // round to the first palette again
+    await tapKey('F5: Decision left');
+    await tapKey('SAVE (Alt+S)');
+    await tapKey('Enter');
+    await typeText('touch.kes');
+    await tapKey('Enter');
+    let expected = await pngPixels(page, path.join(replayed.out, 'saved.png'));
+    assert.equal(differing(await canvasPixels(page), expected.bits), 0, 'the chart made by touch');
+    await page.evaluate(() => window.kestra.synced());
+    await page.reload();
+    await idle(page);
+    await tapKey('Enter');
+    await tapKey('LOAD (Alt+L)');
+    await tapKey('Enter');
+    await typeText('touch.kes');
+    await tapKey('Enter');
+    expected = await pngPixels(page, path.join(loaded.out, 'loaded.png'));
+    assert.equal(differing(await canvasPixels(page), expected.bits), 0, 'the chart loaded back by touch');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+    fs.rmSync(replayed.work, { recursive: true, force: true });
+    fs.rmSync(loaded.work, { recursive: true, force: true });
+  }
+});
+
+test('the touch keys hide on a large screen with a keyboard unless asked for', { timeout: 60000 }, async () => {
+  const { context, page } = await openPage([], null, { viewport: { width: 1280, height: 800 } });
+  try {
+    assert.equal(await page.locator('#touch').isVisible(), false);
+    const toggle = page.getByRole('button', { name: 'Touch keys' });
+    assert.equal(await toggle.getAttribute('aria-pressed'), 'false');
+    await toggle.click();
+    assert.ok(await page.locator('#touch').isVisible());
+    assert.equal(await toggle.getAttribute('aria-pressed'), 'true');
+    // A click on a touch key leaves the keyboard's keys with the program.
+    await page.getByRole('button', { name: 'Enter', exact: true }).click();
+    await idle(page);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+    // Every touch key has a name a screen reader reads.
+    const names = await page.locator('#touch button').evaluateAll((buttons) =>
+      buttons.map((b) => b.getAttribute('aria-label') || b.textContent.trim()));
+    assert.equal(names.length, 10 + 1 + 13 + 14);
+    assert.ok(names.every((n) => n.length > 0));
+    for (const name of ['QUIT (Alt+Q)', 'INSERT PAGE (Alt+I)', 'MOVE (Alt+M)', 'Cell up', 'Page down', 'Backspace'])
+      assert.ok(names.includes(name), name);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the status line goes with the next key', { timeout: 60000 }, async () => {
+  const { context, page } = await openPage(examples);
+  try {
+    const status = () => page.locator('#status').textContent();
+    assert.match(await status(), /LOAD it with Alt\+L/);
+    await typeKeys(page, LOAD_ORDER);
+    assert.equal(await status(), '');
+  } finally {
+    await context.close();
+  }
+});
+
+test('the page installs, opens offline after its first visit, and takes a new version on the next load', { timeout: 120000 }, async () => {
+  const { context, page, errors } = await openPage();
+  try {
+    const client = await context.newCDPSession(page);
+    const manifest = await client.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, []);
+    const parsed = JSON.parse(manifest.data);
+    assert.equal(parsed.display, 'standalone');
+    assert.equal(parsed.short_name, 'KESTRA');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(async () => (await caches.keys()).some((n) => n.startsWith('kestra-')));
+    // A test's browser context is a private window, which installs nothing; nothing else may stand in the way.
+    const installable = await client.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installable.installabilityErrors.map((e) => e.errorId).filter((id) => id !== 'in-incognito'), []);
+
+    await context.setOffline(true);
+    const served = [];
+    page.on('response', (response) => served.push([new URL(response.url()).pathname, response.fromServiceWorker()]));
+    await page.reload();
+    await idle(page);
+    for (const name of ['/', '/kestra.js', '/kestra-web.wasm'])
+      assert.deepEqual(served.find(([p]) => p === name), [name, true], `${name} offline`);
+    assert.ok(await page.evaluate(() => window.kestra.frames > 0), 'no frame offline');
+    const offline = await pngPixels(page, path.join(runReplay('shot title').out, 'title.png'));
+    assert.equal(differing(await canvasPixels(page), offline.bits), 0, 'the title screen offline');
+
+    await context.setOffline(false);
+    overrides.set('/kestra.css', `${fs.readFileSync(path.join(site, 'kestra.css'), 'utf8')}\n:root { --version: two; }\n`);
+    await page.reload();
+    await idle(page);
+    const version = await page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--version').trim());
+    assert.equal(version, 'two', 'the new version after one load');
+    assert.deepEqual(errors, []);
+  } finally {
+    overrides.clear();
+    await context.close();
+  }
+});
+
+// Open chart… through the File System Access API: the picker answers with a
+// real file handle of the browser's private file system holding the chart,
+// or with a handle whose writes the browser refuses.
+const pickerOf = ({ chart, refuse }) => {
+  window.showOpenFilePicker = async () => {
+    const root = await navigator.storage.getDirectory();
+    const handle = await root.getFileHandle('order.kes', { create: true });
+    const writable = await handle.createWritable();
+    await writable.write(new Uint8Array(chart));
+    await writable.close();
+    if (!refuse) return [handle];
+    return [{ kind: 'file', name: 'order.kes', getFile: () => handle.getFile(),
+      queryPermission: async () => 'granted',
+      createWritable: async () => { throw new DOMException('The user did not allow it.', 'NotAllowedError'); } }];
+  };
+};
+
+// The bytes of order.kes in the browser's private file system.
+const diskBytes = (page) => page.evaluate(async () => {
+  const root = await navigator.storage.getDirectory();
+  return [...new Uint8Array(await (await (await root.getFileHandle('order.kes')).getFile()).arrayBuffer())];
+});
+
+test('SAVE writes a chart opened from disk back to its file, and says so when it cannot', { timeout: 120000 }, async () => {
+  const chart = [...fs.readFileSync(path.join(source, 'examples', 'order.kes'))];
+  for (const refuse of [false, true]) {
+    const { context, page, errors } = await openPage([], [pickerOf, { chart, refuse }]);
+    try {
+      await page.click('#open-button');
+      await page.waitForFunction(() => [...document.querySelectorAll('#files a')].some((a) => a.textContent === 'order.kes'));
+      await typeKeys(page, `${LOAD_ORDER} Shift+End F1 "on disk" Alt+s Enter "order.kes" Enter`);
+      await page.evaluate(() => window.kestra.writtenBack());
+      const status = await page.locator('#status').textContent();
+      const onDisk = await diskBytes(page);
+      const saved = runReplay(`${LOAD_ORDER} Shift+End F1 "on disk" Alt+s Enter "order.kes" Enter`, examples);
+      try {
+        const expected = [...fs.readFileSync(path.join(saved.dir, 'order.kes'))];
+        assert.notDeepEqual(expected, chart);
+        if (refuse) {
+          assert.match(status, /saved in the browser only: writing it to order\.kes on your disk failed/);
+          assert.deepEqual(onDisk, chart, 'the file on disk is as it was');
+        } else {
+          assert.match(status, /saved in the browser and to order\.kes on your disk/);
+          assert.deepEqual(onDisk, expected, 'the file on disk holds the chart as saved');
+          // After a reload the page still knows the file.
+          await page.reload();
+          await idle(page);
+          const again = `${LOAD_ORDER} Shift+Home F2 Alt+s Enter "order.kes" Enter`;
+          await typeKeys(page, again);
+          await page.evaluate(() => window.kestra.writtenBack());
+          const savedAgain = runReplay(again, [path.join(saved.dir, 'order.kes')]);
+          try {
+            assert.deepEqual(await diskBytes(page), [...fs.readFileSync(path.join(savedAgain.dir, 'order.kes'))],
+              'written back after a reload');
+          } finally {
+            fs.rmSync(savedAgain.work, { recursive: true, force: true });
+          }
+        }
+      } finally {
+        fs.rmSync(saved.work, { recursive: true, force: true });
+      }
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
   }
 });

@@ -316,6 +316,13 @@ void SdlWindow::toggleFullScreen() {
 
 void SdlWindow::push(RawKey key) { buffer_.push_back(key); }
 
+void SdlWindow::pushPointer(PointerEvent::Kind kind, int x, int y) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  const Extent drawable = drawn_.w > 0 ? drawn_ : Extent{w, h};
+  if (const auto at = screenPixelAt({w, h}, drawable, x, y)) push(pointerKey(kind, at->x, at->y));
+}
+
 RawKey SdlWindow::pop() {
   const RawKey key = buffer_.front();
   buffer_.pop_front();
@@ -377,6 +384,17 @@ void SdlWindow::handleEvent(const SDL_Event& ev) {
       suppressText_ = false;
       handleText(ev.text.text);
       break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (ev.button.button == SDL_BUTTON_LEFT) pushPointer(PointerEvent::Press, ev.button.x, ev.button.y);
+      break;
+    case SDL_MOUSEWHEEL: {
+      const int turn = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+      if (turn == 0) break;
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      pushPointer(turn > 0 ? PointerEvent::WheelUp : PointerEvent::WheelDown, x, y);
+      break;
+    }
     case SDL_WINDOWEVENT:
       if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         present(true);

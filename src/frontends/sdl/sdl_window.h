@@ -85,6 +85,8 @@ class SdlWindow : public Keyboard, public Tone, public Display {
   void updateTitle();
   void toggleFullScreen();
   void push(RawKey key);
+  // A click or wheel turn at window point (x, y), when it is over the picture.
+  void pushPointer(PointerEvent::Kind kind, int x, int y);
   RawKey pop();
 
   Screen& screen_;

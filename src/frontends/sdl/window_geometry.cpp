@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/raster.h"
+
 namespace kestra {
 
 Extent openingSize(Extent screen, Extent usable) {
@@ -19,6 +21,17 @@ Area shownArea(Extent drawable) {
     w = drawable.h * 4 / 3;
   }
   return {(drawable.w - w) / 2, (drawable.h - h) / 2, w, h};
+}
+
+std::optional<ScreenPixel> screenPixelAt(Extent window, Extent drawable, int x, int y) {
+  if (window.w <= 0 || window.h <= 0) return std::nullopt;
+  const Area a = shownArea(drawable);
+  if (a.w <= 0 || a.h <= 0) return std::nullopt;
+  // Into drawable pixels, then across the shown area.
+  const long dx = static_cast<long>(x) * drawable.w / window.w - a.x;
+  const long dy = static_cast<long>(y) * drawable.h / window.h - a.y;
+  if (dx < 0 || dy < 0 || dx >= a.w || dy >= a.h) return std::nullopt;
+  return ScreenPixel{static_cast<int>(dx * kScreenWidth / a.w), static_cast<int>(dy * kScreenHeight / a.h)};
 }
 
 }  // namespace kestra

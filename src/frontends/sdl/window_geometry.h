@@ -2,6 +2,8 @@
 // without a display.
 #pragma once
 
+#include <optional>
+
 namespace kestra {
 
 struct Extent {
@@ -29,5 +31,15 @@ Extent openingSize(Extent screen, Extent usable);
 // Where the picture goes in a drawable of this size: the largest 4:3 area,
 // centred.
 Area shownArea(Extent drawable);
+
+struct ScreenPixel {
+  int x = 0, y = 0;
+  bool operator==(const ScreenPixel&) const = default;
+};
+
+// The pixel of the 640 x 200 screen under the point (x, y) of a window of
+// this size whose drawable has that size (larger on a high-density
+// display); nothing over the bars beside the picture.
+std::optional<ScreenPixel> screenPixelAt(Extent window, Extent drawable, int x, int y);
 
 }  // namespace kestra

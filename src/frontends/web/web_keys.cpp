@@ -108,4 +108,10 @@ std::optional<RawKey> webKeyFor(std::string_view code, std::string_view key, Web
   return pcTypedKeyFor(*cp, mods, scanOf(code, physical));
 }
 
+std::optional<WebKey> webKeyOfScan(uint8_t scan) {
+  for (const TypingKey& t : kTyping)
+    if (set1ScanOfUsKey(t.us) == scan) return WebKey{t.code, t.us};
+  return std::nullopt;
+}
+
 }  // namespace kestra

@@ -31,4 +31,12 @@ std::optional<char> usCharOfWebCode(std::string_view code);
 // typing `key`, or nothing (modifiers alone, F11, dead keys, unknown keys).
 std::optional<RawKey> webKeyFor(std::string_view code, std::string_view key, WebModifiers m);
 
+// The physical key (KeyboardEvent.code) that gives this set-1 scan code
+// and the character it types on a US keyboard; nothing for another code.
+struct WebKey {
+  std::string_view code;
+  char us;
+};
+std::optional<WebKey> webKeyOfScan(uint8_t scan);
+
 }  // namespace kestra

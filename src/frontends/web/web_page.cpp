@@ -2,10 +2,12 @@
 
 #include <emscripten.h>
 
+#include "app/commands.h"
 #include "app/window_title.h"
 #include "frontends/web/web_keys.h"
 #include "model/editor.h"
 #include "platform/phosphor.h"
+#include "symbols/catalogue.h"
 
 namespace kestra {
 namespace {
@@ -13,12 +15,20 @@ namespace {
 // While the program is busy, the page gets to run (keys, repaints) this often.
 constexpr double kBreathMs = 15;
 
-// Takes the page's next queued key event: its code and key go into the
-// buffers; the result is the modifier bits (bit 0 ShiftLeft, 1 ShiftRight,
-// 2 Ctrl, 3 AltLeft, 4 AltRight, 5 AltGraph), or -1 when none is queued.
-EM_JS(int, kestra_take_event, (char* code, int codeSize, char* key, int keySize), {
+// Takes the page's next queued event. A key event: its code and key go into
+// the buffers and the result is the modifier bits (bit 0 ShiftLeft, 1
+// ShiftRight, 2 Ctrl, 3 AltLeft, 4 AltRight, 5 AltGraph). A pointer event:
+// its kind (PointerEvent::Kind) and screen pixel go into pointer[0..2] and
+// the result is 0. -1 when none is queued.
+EM_JS(int, kestra_take_event, (char* code, int codeSize, char* key, int keySize, int* pointer), {
   const event = Module.kestraHost.takeEvent();
   if (!event) return -1;
+  HEAP32[pointer >> 2] = event.pointer || 0;
+  if (event.pointer) {
+    HEAP32[(pointer >> 2) + 1] = event.x;
+    HEAP32[(pointer >> 2) + 2] = event.y;
+    return 0;
+  }
   stringToUTF8(event.code, code, codeSize);
   stringToUTF8(event.key, key, keySize);
   return event.mods;
@@ -47,12 +57,26 @@ EM_JS(void, kestra_set_unsaved, (int unsaved), { Module.kestraHost.setUnsaved(un
 
 EM_JS(void, kestra_set_title, (const char* title), { document.title = UTF8ToString(title); });
 
+// The names of the ten symbols the palette shows, one a line.
+EM_JS(void, kestra_set_palette, (const char* names), { Module.kestraHost.setPalette(UTF8ToString(names)); });
+
+// The menu commands, one a line: name, a tab, the code of its Alt key's key.
+EM_JS(void, kestra_set_commands, (const char* commands), { Module.kestraHost.setCommands(UTF8ToString(commands)); });
+
 EM_JS(void, kestra_play_tone, (int frequency, int ticks), { Module.kestraHost.tone(frequency, ticks); });
 
 }  // namespace
 
 WebPage::WebPage(Screen& screen) : screen_(screen) {
   kestra_set_colours(canvasPixel(phosphorColour(kDefaultPhosphor)), canvasPixel(kScreenBlack));
+  std::string commands;
+  for (int n = 1; n <= kMenuCommands; ++n) {
+    const Command& c = command(n);
+    const auto key = webKeyOfScan(static_cast<uint8_t>(c.hotkeyScan));
+    if (!key) continue;
+    commands.append(c.name).append("\t").append(key->code).append("\n");
+  }
+  kestra_set_commands(commands.c_str());
 }
 
 void WebPage::present() {
@@ -66,8 +90,13 @@ bool WebPage::takeEvent(int timeoutMs) {
   if (timeoutMs != 0 && !kestra_event_waiting()) kestra_wait_event(timeoutMs);
   char code[32];
   char key[32];
-  const int mods = kestra_take_event(code, sizeof code, key, sizeof key);
+  int pointer[3] = {0, 0, 0};
+  const int mods = kestra_take_event(code, sizeof code, key, sizeof key, pointer);
   if (mods < 0) return false;
+  if (pointer[0] >= PointerEvent::Press && pointer[0] <= PointerEvent::WheelDown) {
+    buffer_.push_back(pointerKey(static_cast<PointerEvent::Kind>(pointer[0]), pointer[1], pointer[2]));
+    return true;
+  }
   WebModifiers m;
   m.shiftLeft = mods & 1;
   m.shiftRight = mods & 2;
@@ -81,6 +110,13 @@ bool WebPage::takeEvent(int timeoutMs) {
 }
 
 void WebPage::updateTitle() {
+  const int menu = editor_ ? editor_->st.paletteMenu : 0;
+  if (menu != paletteMenu_ && menu >= 1 && menu <= kPaletteMenus) {
+    paletteMenu_ = menu;
+    std::string names;
+    for (int k = 1; k <= 10; ++k) names.append(symbolName(paletteSymbol(menu, k))).append("\n");
+    kestra_set_palette(names.c_str());
+  }
   const bool unsaved = editor_ && editor_->st.chartSaved == 0;
   if (static_cast<int>(unsaved) != unsaved_) {
     unsaved_ = unsaved;

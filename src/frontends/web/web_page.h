@@ -39,7 +39,8 @@ class WebPage : public Keyboard, public Tone, public Display {
   // changes that are not saved (the page then asks before it is closed);
   // nullptr once the program has ended.
   void showTitleOf(const Editor* editor) { editor_ = editor; }
-  // Brings the page's title and its question before closing up to date.
+  // Brings the page's title, its question before closing and the names on
+  // its palette keys up to date.
   void updateTitle();
   // Called each time the program waits for a key with none typed ahead.
   void whenWaiting(std::function<void()> waiting) { waiting_ = std::move(waiting); }
@@ -65,6 +66,7 @@ class WebPage : public Keyboard, public Tone, public Display {
   std::string chartName_;
   std::string title_;
   int unsaved_ = -1;
+  int paletteMenu_ = 0;  // the palette menu the page's touch keys name
 };
 
 }  // namespace kestra

@@ -43,6 +43,28 @@ TEST(WindowGeometry, ShownAreaIsTheLargestCentredFourByThree) {
     EXPECT_EQ(shownArea(c.drawable), c.shown) << c.drawable.w << " x " << c.drawable.h;
 }
 
+TEST(WindowGeometry, ScreenPixelUnderAPoint) {
+  const struct {
+    Extent window, drawable;
+    int x, y;
+    std::optional<ScreenPixel> pixel;
+  } cases[] = {
+      {{640, 480}, {640, 480}, 0, 0, ScreenPixel{0, 0}},
+      {{640, 480}, {640, 480}, 639, 479, ScreenPixel{639, 199}},
+      {{1280, 960}, {1280, 960}, 542, 24, ScreenPixel{271, 5}},
+      {{1920, 1080}, {1920, 1080}, 239, 500, std::nullopt},           // the bar left of the picture
+      {{1920, 1080}, {1920, 1080}, 240, 0, ScreenPixel{0, 0}},
+      {{1920, 1080}, {1920, 1080}, 1679, 1079, ScreenPixel{639, 199}},
+      {{1920, 1080}, {1920, 1080}, 1680, 500, std::nullopt},          // the bar on the right
+      {{800, 1000}, {800, 1000}, 400, 150, std::nullopt},             // the bar above
+      {{640, 480}, {1280, 960}, 320, 240, ScreenPixel{320, 100}},     // a high-density display
+      {{640, 480}, {640, 480}, -1, 10, std::nullopt},
+      {{0, 0}, {640, 480}, 10, 10, std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(screenPixelAt(c.window, c.drawable, c.x, c.y), c.pixel) << c.window.w << " x " << c.window.h << " at " << c.x << "," << c.y;
+}
+
 // A canvas of w x h pixels, every pixel 0xDEAD to start with.
 struct TestCanvas {
   int w, h;
