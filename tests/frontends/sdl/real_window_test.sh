@@ -5,37 +5,10 @@
 # Usage: real_window_test.sh KESTRA X11-CLOSE-WINDOW CHART
 set -euo pipefail
 kestra=$(realpath "$1") close=$(realpath "$2") chart=$(realpath "$3")
-for tool in Xvfb xprop xwininfo xdotool; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed (scripts/setup.sh installs it)"; exit 77; }
-done
+source "$(dirname "$(realpath "$0")")/xvfb_window.sh"
+needs_tools Xvfb xprop xwininfo xdotool
 
-# In a sanitizer build, SDL's D-Bus connection is not ours to free.
-export LSAN_OPTIONS="${LSAN_OPTIONS:-}${LSAN_OPTIONS:+:}suppressions=$(dirname "$(realpath "$0")")/lsan_sdl.supp:print_suppressions=0"
-
-work=$(mktemp -d)
-xvfb= app=
-cleanup() {
-  [ -n "$app" ] && kill -9 "$app" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -s "$work/err" ] && sed 's/^/kestra: /' "$work/err"
-  [ -s "$work/xvfb.log" ] && tail -n 20 "$work/xvfb.log" | sed 's/^/Xvfb: /'
-  exit 1
-}
-
-# A free display: Xvfb names the one it took. Without -noreset the server
-# resets each time its last client leaves (every xwininfo below), and a
-# window opening during a reset finds no display.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -1 "$work/display")"
+start_xvfb
 
 cp "$chart" "$work/"
 name=$(basename "$chart")

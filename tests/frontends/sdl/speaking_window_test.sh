@@ -6,26 +6,9 @@
 # Usage: speaking_window_test.sh KESTRA
 set -euo pipefail
 kestra=$(realpath "$1")
-for tool in Xvfb xwininfo xdotool python3; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed (scripts/setup.sh installs it)"; exit 77; }
-done
-export LSAN_OPTIONS="${LSAN_OPTIONS:-}${LSAN_OPTIONS:+:}suppressions=$(dirname "$(realpath "$0")")/lsan_sdl.supp:print_suppressions=0"
-
-work=$(mktemp -d)
-xvfb= app= service=
-cleanup() {
-  [ -n "$app" ] && kill -9 "$app" 2>/dev/null || true
-  [ -n "$service" ] && kill "$service" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -s "$work/err" ] && sed 's/^/kestra: /' "$work/err"
-  [ -s "$work/heard" ] && sed 's/^/heard: /' "$work/heard"
-  exit 1
-}
+source "$(dirname "$(realpath "$0")")/xvfb_window.sh"
+needs_tools Xvfb xwininfo xdotool python3
+fail_more() { [ -s "$work/heard" ] && sed 's/^/heard: /' "$work/heard"; return 0; }
 until_true() { for _ in $(seq 200); do eval "$1" && return 0; sleep 0.05; done; return 1; }
 
 # The stand-in: SSIP replies, each line the client sends kept in $work/heard.
@@ -68,12 +51,7 @@ python3 "$work/service.py" "$work/speechd.sock" "$work/heard" &
 service=$!
 until_true '[ -e "$work/speechd.sock.ready" ]' || fail "the stand-in service did not start"
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -1 "$work/display")"
+start_xvfb
 
 mkdir "$work/charts"
 (cd "$work/charts" && exec env -u SDL_VIDEODRIVER SPEECHD_ADDRESS="unix_socket:$work/speechd.sock" \

@@ -6,32 +6,11 @@
 # Usage: window_pointer_test.sh KESTRA KESTRA-REPLAY
 set -euo pipefail
 kestra=$(realpath "$1") replay=$(realpath "$2")
-for tool in Xvfb xwininfo xdotool; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed (scripts/setup.sh installs it)"; exit 77; }
-done
-export LSAN_OPTIONS="${LSAN_OPTIONS:-}${LSAN_OPTIONS:+:}suppressions=$(dirname "$(realpath "$0")")/lsan_sdl.supp:print_suppressions=0"
-
-work=$(mktemp -d)
-xvfb= app=
-cleanup() {
-  [ -n "$app" ] && kill -9 "$app" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -s "$work/err" ] && sed 's/^/kestra: /' "$work/err"
-  exit 1
-}
+source "$(dirname "$(realpath "$0")")/xvfb_window.sh"
+needs_tools Xvfb xwininfo xdotool
 mkdir "$work/window" "$work/keys"
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -1 "$work/display")"
+start_xvfb
 
 (cd "$work/window" && exec env -u SDL_VIDEODRIVER "$kestra" >"$work/out" 2>"$work/err") &
 app=$!
