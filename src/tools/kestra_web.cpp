@@ -5,8 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 #include <string>
 
 #include "app/announcer.h"
@@ -27,22 +26,40 @@ EM_JS(void, kestra_program_ended, (), { Module.kestraHost.programEnded(); });
 // drag and drop: /tmp/import.mmd in, /tmp/import.kes out, and in
 // /tmp/import.txt "!" and why it was not laid out, or its warnings, one a
 // line. Called by the page while the program waits for a key; it never waits.
+namespace {
+
+// The whole of a file of the page's memory; empty when there is none.
+std::string memoryFile(const char* path) {
+  std::string bytes;
+  if (FILE* f = std::fopen(path, "rb")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    std::fclose(f);
+  }
+  return bytes;
+}
+
+// False when the file of the page's memory could not be written whole.
+bool putMemoryFile(const char* path, const std::string& bytes) {
+  FILE* f = std::fopen(path, "wb");
+  if (!f) return false;
+  const bool whole = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && whole;
+}
+
+}  // namespace
+
 extern "C" EMSCRIPTEN_KEEPALIVE void kestra_import_mermaid() {
-  std::ifstream in("/tmp/import.mmd", std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
   std::string result;
   try {
-    const kestra::GridLayout laid = kestra::layOutGraph(kestra::readMermaid(text.str()));
-    std::ofstream out("/tmp/import.kes", std::ios::binary | std::ios::trunc);
-    out << kestra::chartFileBytes(laid.chart);
-    out.close();
-    if (!out) result = "!the chart file could not be written";
+    const kestra::GridLayout laid = kestra::layOutGraph(kestra::readMermaid(memoryFile("/tmp/import.mmd")));
+    if (!putMemoryFile("/tmp/import.kes", kestra::chartFileBytes(laid.chart))) result = "!the chart file could not be written";
     for (const std::string& w : laid.warnings) result += w + "\n";
   } catch (const kestra::GraphTextError& e) {
     result = "!" + e.message;
   }
-  std::ofstream("/tmp/import.txt", std::ios::binary | std::ios::trunc) << result;
+  putMemoryFile("/tmp/import.txt", result);
 }
 
 // What changed after a key, for the page's live region; the current page's
