@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/cp437.h"
 
@@ -418,21 +419,30 @@ class Reader {
     return nullptr;
   }
 
+  // The string that starts at the '"' here ("`...`" inside it for markdown),
+  // or nothing when it does not end.
+  std::optional<std::string> quoted(bool& markdown) {
+    advance();
+    markdown = peek() == '`';
+    const std::string_view end = markdown ? "`\"" : "\"";
+    if (markdown) advance();
+    const size_t start = at_;
+    while (!atEnd() && !startsWith(end)) advance();
+    if (atEnd()) return std::nullopt;
+    std::string text(s_.substr(start, at_ - start));
+    advance(end.size());
+    return text;
+  }
+
   // A label: a quoted (or markdown) string, or plain text up to the first of closers.
   std::optional<std::string> labelText(const std::vector<std::string_view>& closers, size_t& which, bool& markdown) {
     skipBlanks();
     markdown = false;
     std::string text;
     if (peek() == '"') {
-      advance();
-      markdown = peek() == '`';
-      const std::string_view end = markdown ? "`\"" : "\"";
-      if (markdown) advance();
-      const size_t start = at_;
-      while (!atEnd() && !startsWith(end)) advance();
-      if (atEnd()) return std::nullopt;
-      text = std::string(s_.substr(start, at_ - start));
-      advance(end.size());
+      std::optional<std::string> q = quoted(markdown);
+      if (!q) return std::nullopt;
+      text = std::move(*q);
       skipBlanks();
       for (which = 0; which < closers.size(); ++which)
         if (startsWith(closers[which])) break;
@@ -515,15 +525,9 @@ class Reader {
       std::string value;
       bool markdown = false;
       if (peek() == '"') {
-        advance();
-        markdown = peek() == '`';
-        const std::string_view end = markdown ? "`\"" : "\"";
-        if (markdown) advance();
-        const size_t start = at_;
-        while (!atEnd() && !startsWith(end)) advance();
-        if (atEnd()) return false;
-        value = std::string(s_.substr(start, at_ - start));
-        advance(end.size());
+        std::optional<std::string> q = quoted(markdown);
+        if (!q) return false;
+        value = std::move(*q);
       } else {
         const size_t start = at_;
         while (!atEnd() && peek() != ',' && peek() != '}' && peek() != '\n') advance();

@@ -31,6 +31,13 @@ BlockImage letterStrip() {
 
 }  // namespace
 
+void placeCursorCell(EditorState& st, int row, int col) {
+  st.cursorRow = static_cast<int16_t>(row);
+  st.cursorCol = static_cast<int16_t>(col);
+  st.cellX = static_cast<int16_t>(cellCornerX(col));
+  st.cellY = static_cast<int16_t>(cellCornerY(row));
+}
+
 void initEditorState(Editor& e) {
   const int16_t adapter = e.st.hasColorAdapter;  // set once at start-up
   e.st = EditorState{};

@@ -6,6 +6,9 @@
 
 namespace kestra {
 
+// The cell cursor's row, column and pixel corner become those of (row, col);
+// nothing is drawn.
+void placeCursorCell(EditorState& st, int row, int col);
 // Every field of the editor state gets its start value.
 void initEditorState(Editor& e);
 // Images, empty working page and copies, page-file names, text-field

@@ -562,6 +562,13 @@ void throwDiskFailure(int errnum) {
   throw failure;
 }
 
+void replaceFile(const std::string& path, std::string_view bytes) {
+  ReplacingTextOut out;
+  out.create(path);
+  out.write(bytes);
+  out.commit();
+}
+
 std::string writeFailureText(const std::string& path, const DiskFailure& failure) {
   return path + ": " + (failure.errnum != 0 ? std::strerror(failure.errnum) : "cannot be written");
 }

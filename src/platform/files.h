@@ -136,6 +136,10 @@ class ReplacingTextOut {
   std::string temp_;  // empty when written directly
 };
 
+// The whole of path replaced by bytes, as ReplacingTextOut writes it.
+// Throws DiskFailure.
+void replaceFile(const std::string& path, std::string_view bytes);
+
 // The longest line a text file may have; the program's longest is 188 bytes.
 constexpr size_t kMaxLineLength = 4096;
 

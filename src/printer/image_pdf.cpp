@@ -106,10 +106,7 @@ std::string writePagesImagePdf(const std::vector<PrintedPage>& pages, const std:
   const std::string bytes = imagePdfOf(pages);
   // The old file stays as it was until the new one is complete.
   try {
-    ReplacingTextOut out;
-    out.create(path);
-    out.write(bytes);
-    out.commit();
+    replaceFile(path, bytes);
   } catch (const DiskFailure& failure) {
     return writeFailureText(path, failure);
   }

@@ -27,20 +27,14 @@ bool bringBack(Editor& e, const JournaledChart& c) {
   putDocumentPage(e.page, chart.page(c.currentPage));
   st.pageCount = static_cast<int16_t>(c.pageCount);
   st.currentPage = static_cast<int16_t>(c.currentPage);
-  st.cursorRow = static_cast<int16_t>(c.cursorRow);
-  st.cursorCol = static_cast<int16_t>(c.cursorCol);
-  st.cellX = static_cast<int16_t>(cellCornerX(c.cursorCol));
-  st.cellY = static_cast<int16_t>(cellCornerY(c.cursorRow));
+  placeCursorCell(st, c.cursorRow, c.cursorCol);
   st.chartSaved = 0;
   return true;
 }
 
 bool keepAside(Editor& e, const JournaledChart& c) {
   return guarded(e, [&] {
-    ReplacingTextOut out;
-    out.create(kRecoveredChartName);
-    out.write(chartFileBytes(journaledDocument(c)));
-    out.commit();
+    replaceFile(kRecoveredChartName, chartFileBytes(journaledDocument(c)));
   });
 }
 

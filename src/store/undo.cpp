@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "model/keyboard.h"
+#include "model/model.h"
 #include "platform/files.h"
 #include "store/disk_error.h"
 #include "store/page_store.h"
@@ -307,10 +308,7 @@ void recordChart(Editor& e, std::shared_ptr<const ChartCopy> after) {
 void showCells(Editor& e, int row, int col, CellRect cells) {
   EditorState& st = e.st;
   toggleCellHighlight(e);
-  st.cursorRow = static_cast<int16_t>(row);
-  st.cursorCol = static_cast<int16_t>(col);
-  st.cellX = static_cast<int16_t>(cellCornerX(col));
-  st.cellY = static_cast<int16_t>(cellCornerY(row));
+  placeCursorCell(st, row, col);
   toggleCellHighlight(e);
   redrawCells(e, cells);
 }

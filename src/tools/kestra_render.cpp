@@ -107,10 +107,7 @@ void writeOutput(const std::string& path, const std::string& bytes) {
   }
   // Written beside and put in place: a failure leaves the old file whole.
   try {
-    ReplacingTextOut out;
-    out.create(path);
-    out.write(bytes);
-    out.commit();
+    replaceFile(path, bytes);
   } catch (const DiskFailure& failure) {
     throw RenderFailure{writeFailureText(path, failure)};
   }

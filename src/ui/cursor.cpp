@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "model/keyboard.h"
+#include "model/model.h"
 #include "platform/keys.h"
 #include "ui/workspace.h"
 #include "ui/zoom_view.h"
@@ -123,10 +124,7 @@ void moveCellCursorTo(Editor& e, int row, int col) {
   if (row == st.cursorRow && col == st.cursorCol) return;
   toggleTextCursor(e);
   toggleCellHighlight(e);
-  st.cursorRow = static_cast<int16_t>(row);
-  st.cursorCol = static_cast<int16_t>(col);
-  st.cellX = static_cast<int16_t>(cellCornerX(col));
-  st.cellY = static_cast<int16_t>(cellCornerY(row));
+  placeCursorCell(st, row, col);
   toggleCellHighlight(e);
   landOnCell(e);
 }

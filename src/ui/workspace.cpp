@@ -99,10 +99,7 @@ void selectCursorCell(Editor& e) {
 
 void showWholePage(Editor& e) {
   EditorState& st = e.st;
-  st.cursorCol = 1;
-  st.cursorRow = 1;
-  st.cellX = static_cast<int16_t>(cellCornerX(1));
-  st.cellY = static_cast<int16_t>(cellCornerY(1));
+  placeCursorCell(st, 1, 1);
   redrawCells(e, kWholePage);
 }
 
